@@ -1,0 +1,5 @@
+#include "platform/afx/AfxObject.h"
+
+const CRuntimeClass CObject::classCObject = {"CObject", static_cast<int>(sizeof(CObject)), nullptr};
+
+const CRuntimeClass* CObject::GetRuntimeClass() const { return &classCObject; }
