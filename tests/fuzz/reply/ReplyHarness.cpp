@@ -1,0 +1,157 @@
+#include "tests/fuzz/reply/ReplyHarness.h"
+
+#include "detect/DetectionRequests.h"
+#include "detect/DeviceInfo.h"
+#include "detect/FirmwareVersion.h"
+#include "detect/ReplyAcceptance.h"
+
+#include <cstring>
+#include <memory>
+
+namespace reply_fuzz {
+
+namespace {
+
+class InputReader {
+public:
+    InputReader(const std::uint8_t* data, std::size_t size) : m_data(data), m_size(size) {}
+    std::size_t Left() const { return m_size - m_at; }
+    std::uint8_t Byte() { return Left() ? m_data[m_at++] : 0; }
+    std::uint16_t Word()
+    {
+        std::uint16_t low = Byte();
+        return static_cast<std::uint16_t>(low | (Byte() << 8));
+    }
+    std::uint32_t Dword()
+    {
+        std::uint32_t value = 0;
+        for (int i = 0; i < 4; ++i)
+            value |= static_cast<std::uint32_t>(Byte()) << (8 * i);
+        return value;
+    }
+    // A copy of exactly the bytes that arrived, so that any read past the
+    // datagram is a heap overflow the sanitizer reports.
+    std::unique_ptr<std::uint8_t[]> Take(std::size_t wanted, std::size_t& got)
+    {
+        got = wanted < Left() ? wanted : Left();
+        std::unique_ptr<std::uint8_t[]> bytes(new std::uint8_t[got ? got : 1]);
+        if (got)
+            std::memcpy(bytes.get(), m_data + m_at, got);
+        m_at += got;
+        return bytes;
+    }
+
+private:
+    const std::uint8_t* m_data;
+    std::size_t m_size;
+    std::size_t m_at = 0;
+};
+
+// The reference model: the byte at an offset after the datagram landed.
+std::uint16_t ModelWord(const std::uint8_t* before, const std::uint8_t* datagram, std::size_t length, int offset)
+{
+    auto byteAt = [&](int i) { return static_cast<std::size_t>(i) < length ? datagram[i] : before[i]; };
+    return static_cast<std::uint16_t>(byteAt(offset) | (byteAt(offset + 1) << 8));
+}
+
+void CheckAcceptedRecord(const DiscoveryPacket& buffer, std::uint32_t sender, Outcome& outcome)
+{
+    DeviceRecord record = DeviceRecord::FromPacket(buffer);
+    DeviceInfo info = DeviceInfo::FromReply(sender, record);
+    std::string password = record.password();
+    std::string version = FormatFirmwareVersion(record.firmwareBuild());
+    if (password.size() > 426 || password.find('\0') != std::string::npos)
+        outcome.violation = "password runs past its field";
+    if (std::memcmp(info.deviceId, buffer.bytes + 8 + 36, DEVICE_ID_SIZE) != 0 ||
+        std::memcmp(info.deviceAddress, &sender, 4) != 0)
+        outcome.violation = "device information does not match the reply";
+    if (version.compare(0, 6, "1.00.0") != 0 || version.size() > 11)
+        outcome.violation = "version text malformed: " + version;
+}
+
+void PrepareRequest(DiscoveryPacket& buffer, bool setExchange, WORD sequence)
+{
+    if (!setExchange) {
+        BuildDiscoveryRequest(buffer);
+        WriteRequestHeader(buffer, OP_DISCOVER, sequence);
+        return;
+    }
+    DeviceRecord saved;
+    for (int i = 0; i < DEVICE_RECORD_SIZE; ++i)
+        saved.bytes[i] = static_cast<BYTE>(i * 31 + 7);
+    const BYTE id[DEVICE_ID_SIZE] = {0x02, 0x11, 0x22, 0x33, 0x44, 0x55};
+    BuildSetRequest(buffer, saved, id, 2);
+    WriteRequestHeader(buffer, OP_SET, sequence);
+}
+
+void JudgeOne(DiscoveryPacket& buffer, bool setExchange, WORD& sequence, const std::uint8_t* datagram,
+              std::size_t length, std::uint32_t sender, Outcome& outcome)
+{
+    std::uint8_t before[DISCOVERY_PACKET_SIZE];
+    std::memcpy(before, buffer.bytes, sizeof before);
+    std::memcpy(buffer.bytes, datagram, length);
+
+    WORD opcode = ModelWord(before, datagram, length, 0);
+    WORD status = ModelWord(before, datagram, length, 2);
+    WORD replySequence = ModelWord(before, datagram, length, 4);
+    WORD kind = ModelWord(before, datagram, length, 8);
+
+    if (!setExchange) {
+        bool expected = kind == 4 && opcode == 0 && replySequence == sequence && status == 0;
+        bool accepted = IsAcceptedDiscoveryReply(buffer, sequence);
+        if (accepted != expected)
+            outcome.violation = "discovery verdict differs from the buffer model";
+        if (accepted) {
+            outcome.discoveryAccepted = true;
+            CheckAcceptedRecord(buffer, sender, outcome);
+        }
+        return;
+    }
+    SetReplyOutcome expected = SetReplyOutcome::Ignored;
+    if (replySequence == sequence && opcode == 1)
+        expected = status == 0 ? SetReplyOutcome::Accepted : SetReplyOutcome::Refused;
+    SetReplyOutcome judged = JudgeSetReply(buffer, sequence);
+    if (judged != expected)
+        outcome.violation = "set verdict differs from the buffer model";
+    if (judged != SetReplyOutcome::Ignored)
+        sequence = 0; // as the page does once a set reply was considered
+    if (judged == SetReplyOutcome::Accepted)
+        outcome.setAccepted = true;
+    if (judged == SetReplyOutcome::Refused)
+        outcome.setRefused = true;
+}
+
+} // namespace
+
+Outcome RunReplyInput(const std::uint8_t* data, std::size_t size)
+{
+    Outcome outcome;
+    InputReader input(data, size);
+    bool setExchange = input.Byte() & 1;
+    WORD sequence = input.Word();
+
+    DiscoveryPacket buffer;
+    PrepareRequest(buffer, setExchange, sequence);
+
+    while (input.Left() > 0 && outcome.violation.empty()) {
+        std::uint32_t sender = input.Dword();
+        std::size_t length = 0;
+        std::unique_ptr<std::uint8_t[]> datagram = input.Take(input.Word(), length);
+        ++outcome.datagrams;
+        // The receiver refuses anything longer than its read limit (and an
+        // empty datagram counts as nothing read).
+        if (length > static_cast<std::size_t>(DISCOVERY_PACKET_SIZE)) {
+            ++outcome.dropped;
+            continue;
+        }
+        if (length == 0)
+            continue;
+        // Once a reply was taken the page ignores the rest of its endpoint.
+        if (outcome.discoveryAccepted || outcome.setAccepted)
+            continue;
+        JudgeOne(buffer, setExchange, sequence, datagram.get(), length, sender, outcome);
+    }
+    return outcome;
+}
+
+} // namespace reply_fuzz
