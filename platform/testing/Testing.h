@@ -1,0 +1,44 @@
+// Seams for tests and tools that drive the program's windows. The shipped
+// program never calls these.
+#pragma once
+
+#include "platform/win32/user.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+class QWidget;
+class QImage;
+
+namespace platform::testing {
+
+struct MessageBoxInfo {
+    HWND owner;
+    std::string text;
+    std::string caption;
+    UINT type;
+    bool fromWorkerThread;
+};
+
+// Sees every message box before it is shown. Returning a button id (IDOK...)
+// answers the box without showing it; returning 0 shows the real box.
+using MessageBoxHandler = std::function<int(const MessageBoxInfo&)>;
+void SetMessageBoxHandler(MessageBoxHandler handler);
+
+// The message boxes open right now, innermost last.
+std::vector<HWND> OpenMessageBoxes();
+
+QWidget* WidgetOf(HWND window);
+HWND WindowOf(QWidget* widget);
+// Renders a window with its children as it shows on screen.
+QImage Grab(HWND window);
+
+// Processes events until `done` holds or `realTimeoutMs` passes; true when done.
+bool WaitUntil(const std::function<bool()>& done, int realTimeoutMs);
+void ProcessEventsFor(int realMs);
+
+// Runs `task` from inside whatever loop runs next (e.g. a modal loop about to start).
+void RunSoon(std::function<void()> task, int realDelayMs = 0);
+
+} // namespace platform::testing

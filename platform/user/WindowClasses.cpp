@@ -1,0 +1,75 @@
+#include "platform/user/WindowClasses.h"
+
+#include "platform/controls/Controls.h"
+
+#include <algorithm>
+#include <cctype>
+#include <map>
+
+namespace platform {
+namespace {
+
+std::string Folded(const char* name)
+{
+    std::string s = name ? name : "";
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return s;
+}
+
+std::map<std::string, WindowClass>& Classes()
+{
+    static std::map<std::string, WindowClass> classes = [] {
+        std::map<std::string, WindowClass> c;
+        auto add = [&c](const char* name, WNDPROC proc) { c[Folded(name)] = WindowClass{name, proc, nullptr, nullptr}; };
+        add("Static", controls::StaticProc);
+        add("Button", controls::ButtonProc);
+        add("Edit", controls::EditProc);
+        add("ComboBox", controls::ComboBoxProc);
+        add("SysIPAddress32", controls::IpAddressProc);
+        add("msctls_progress32", controls::ProgressProc);
+        add("tooltips_class32", controls::ToolTipProc);
+        add("#32770", controls::DialogProc);
+        return c;
+    }();
+    return classes;
+}
+
+} // namespace
+
+const WindowClass* FindWindowClass(const char* name)
+{
+    auto it = Classes().find(Folded(name));
+    return it == Classes().end() ? nullptr : &it->second;
+}
+
+} // namespace platform
+
+ATOM RegisterClassA(const WNDCLASSA* windowClass)
+{
+    if (!windowClass || !windowClass->lpszClassName || !windowClass->lpfnWndProc) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return 0;
+    }
+    auto& classes = platform::Classes();
+    auto key = platform::Folded(windowClass->lpszClassName);
+    if (classes.count(key)) {
+        SetLastError(1410); // class already exists
+        return 0;
+    }
+    classes[key] = platform::WindowClass{windowClass->lpszClassName, windowClass->lpfnWndProc,
+                                         windowClass->hbrBackground, windowClass->hCursor};
+    return static_cast<ATOM>(0xC000 + classes.size());
+}
+
+BOOL GetClassInfoA(HINSTANCE, LPCSTR className, WNDCLASSA* windowClass)
+{
+    const auto* c = platform::FindWindowClass(className);
+    if (!c || !windowClass)
+        return FALSE;
+    *windowClass = WNDCLASSA{};
+    windowClass->lpfnWndProc = c->proc;
+    windowClass->hbrBackground = c->background;
+    windowClass->hCursor = c->cursor;
+    windowClass->lpszClassName = c->name.c_str();
+    return TRUE;
+}
