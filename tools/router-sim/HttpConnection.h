@@ -33,6 +33,9 @@ class HttpConnection {
   ReadStatus ReadBody(HttpRequest& request, std::optional<std::uint64_t> dropAfter, int& status,
                       std::string& problem);
 
+  // Bytes received and not yet part of a request (a head cut short).
+  std::size_t PendingBytes() const { return m_buffer.size(); }
+
   bool Send(std::string_view bytes);
   // Waits ms milliseconds; false when the simulator stopped meanwhile.
   bool Pause(unsigned ms);

@@ -15,6 +15,8 @@ namespace routersim {
 
 namespace {
 
+constexpr std::size_t kMaxOpenConnections = 64;
+
 const char* ReasonPhrase(int status) {
   switch (status) {
     case 100: return "Continue";
@@ -95,6 +97,15 @@ void HttpService::OnAcceptable() {
     size = sizeof local;
     getsockname(fd, reinterpret_cast<sockaddr*>(&local), &size);
     const unsigned connection = ++m_connections;
+    if (m_workers.size() >= kMaxOpenConnections) {
+      // A runaway client must not exhaust the simulator's threads.
+      close(fd);
+      m_log.Write("http", JsonObject()
+                              .Num("connection", connection)
+                              .Str("peer", FormatEndpoint(peer))
+                              .Str("error", "too many open connections; closed at once"));
+      continue;
+    }
     auto done = std::make_shared<std::atomic<bool>>(false);
     m_workers.push_back({std::thread([this, fd, connection, peer, local, done] {
                            Serve(fd, connection, peer, local);
@@ -141,6 +152,10 @@ bool HttpService::ServeOne(HttpConnection& http, JsonObject entry) {
   int errorStatus = 0;
   std::string problem;
   ReadStatus read = http.ReadHead(request, errorStatus, problem);
+  if (read == ReadStatus::PeerClosed && http.PendingBytes() > 0) {
+    entry.Bool("incomplete", true).Num("head_bytes", static_cast<std::int64_t>(http.PendingBytes()));
+    m_log.Write("http", entry);
+  }
   if (read == ReadStatus::PeerClosed || read == ReadStatus::Stopped) return false;
 
   entry.Str("request_line", request.requestLine)
