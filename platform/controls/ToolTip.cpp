@@ -4,6 +4,7 @@
 #include "platform/qt/HostWidget.h"
 #include "platform/win32/commctrl.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -75,7 +76,11 @@ LRESULT ToolTipProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam)
         if (info && info->lpszText) {
             Tool* t = FindTool(s, info);
             std::string text = t ? t->text : "";
-            std::memcpy(info->lpszText, text.c_str(), text.size() + 1);
+            // wParam gives the buffer size; without it the original's 80 characters.
+            std::size_t capacity = wParam ? static_cast<std::size_t>(wParam) : 80;
+            std::size_t n = std::min(text.size(), capacity - 1);
+            std::memcpy(info->lpszText, text.data(), n);
+            info->lpszText[n] = '\0';
         }
         return 0;
     case TTM_GETTOOLCOUNT:

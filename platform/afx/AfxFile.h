@@ -1,0 +1,57 @@
+// The class library's files and file search.
+#pragma once
+
+#include "platform/afx/AfxObject.h"
+#include "platform/afx/CString.h"
+
+#include <string>
+#include <vector>
+
+class CFileException;
+
+class CFile : public CObject {
+public:
+    enum OpenFlags : UINT {
+        modeRead = 0x0000,
+        modeWrite = 0x0001,
+        modeReadWrite = 0x0002,
+        shareDenyNone = 0x0040,
+        modeCreate = 0x1000,
+        typeBinary = 0x8000,
+    };
+
+    CFile() = default;
+    ~CFile() override;
+    CFile(const CFile&) = delete;
+    CFile& operator=(const CFile&) = delete;
+
+    BOOL Open(LPCSTR fileName, UINT openFlags, CFileException* error = nullptr);
+    UINT Read(void* buffer, UINT count);
+    void Write(const void* buffer, UINT count);
+    std::uint64_t GetLength() const;
+    void Close();
+    HANDLE m_hFile = INVALID_HANDLE_VALUE;
+};
+
+// Finds files by name; the last part of the name may hold * and ? wildcards.
+class CFileFind : public CObject {
+public:
+    BOOL FindFile(LPCSTR name = nullptr);
+    BOOL FindNextFile();
+    CString GetFileName() const;
+    CString GetFilePath() const;
+    std::uint64_t GetLength() const;
+    BOOL IsDirectory() const;
+    void Close();
+
+private:
+    struct Match {
+        std::string programPath;
+        std::string name;
+        std::uint64_t size;
+        bool directory;
+    };
+    std::vector<Match> m_matches;
+    std::size_t m_next = 0;
+    const Match* m_current = nullptr;
+};
