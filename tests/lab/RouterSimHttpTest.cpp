@@ -7,6 +7,7 @@
 #include <zlib.h>
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -176,6 +177,43 @@ TEST(RouterSimHttp, AcceptsAnUploadFromAnIndependentClient) {
   ASSERT_TRUE(entry);
   EXPECT_EQ(entry->Str("file_sha256"), Sha256Hex(content));
   EXPECT_EQ(ReadFile(sim->OutDir() + "/001-fw.bin"), content);
+}
+
+TEST(RouterSimHttp, ReadsAChunkedBody) {
+  auto sim = StartOnLoopback({});
+  ASSERT_TRUE(sim);
+  const std::string content = PatternBytes(3000);
+  const std::string body = WizardBody(kFirmwareBoundary, "fw.bin", content);
+  std::string request = "POST /upgrade_flash.cgi HTTP/1.1\r\nHost: router\r\n" + FirmwareContentType() +
+                        "\r\nAuthorization: Basic " + Base64("admin:admin") + "\r\nTransfer-Encoding: chunked\r\n\r\n";
+  for (std::size_t at = 0; at < body.size(); at += 1000) {
+    const std::string chunk = body.substr(at, 1000);
+    char size[16];
+    std::snprintf(size, sizeof size, "%zx", chunk.size());
+    request += std::string(size) + ";note=x\r\n" + chunk + "\r\n";
+  }
+  request += "0\r\nX-Trailer: 1\r\n\r\n";
+  const auto reply = Exchange(*sim, request);
+  ASSERT_TRUE(reply);
+  EXPECT_EQ(reply->status, 200);
+  const auto entry = sim->WaitForEvent(IsHttp);
+  ASSERT_TRUE(entry);
+  EXPECT_EQ(entry->Int("body_length"), static_cast<std::int64_t>(body.size()));
+  EXPECT_EQ(entry->Str("file_sha256"), Sha256Hex(content));
+}
+
+TEST(RouterSimHttp, LogsAClientThatLeftInsideTheHead) {
+  auto sim = StartOnLoopback({});
+  ASSERT_TRUE(sim);
+  const std::string partial = "POST /upgrade_flash.cgi HTTP/1.1\r\nHost: rou";
+  {
+    TcpClient client("127.0.0.1", sim->HttpPort());
+    ASSERT_TRUE(client.Send(partial));
+  }
+  const auto entry = sim->WaitForEvent(IsHttp);
+  ASSERT_TRUE(entry);
+  EXPECT_TRUE((*entry)["incomplete"].AsBool());
+  EXPECT_EQ(entry->Int("head_bytes"), static_cast<std::int64_t>(partial.size()));
 }
 
 struct VerdictRow {
