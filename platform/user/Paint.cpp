@@ -121,3 +121,9 @@ int SetWindowRgn(HWND handle, HRGN region, BOOL redraw)
         w->widget->update();
     return 1;
 }
+
+// Outside a paint pass a window cannot be drawn on; its context, like the
+// screen's, measures text and serves as the reference for compatible objects.
+HDC GetDC(HWND) { return gdi::ScreenDC(); }
+
+int ReleaseDC(HWND, HDC) { return 1; }

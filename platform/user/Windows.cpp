@@ -245,6 +245,9 @@ BOOL ShowWindow(HWND handle, int command)
             w->widget->showNormal();
         else
             w->widget->setVisible(true);
+        // Showing a top-level window makes it the active one, as on the original.
+        if (!w->IsChild() && command != SW_SHOWNOACTIVATE && command != SW_SHOWNA_COMPAT)
+            w->widget->activateWindow();
         break;
     }
     if (static_cast<bool>(wasVisible) != ((w->style & WS_VISIBLE) != 0))

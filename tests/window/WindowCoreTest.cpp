@@ -1,0 +1,176 @@
+// The window core through real windows: dialogs from templates, messages,
+// timers on the stepped clock, painting read back as pixels, message boxes.
+#include "platform/Clock.h"
+#include "platform/afxwin.h"
+#include "platform/testing/Testing.h"
+
+#include <QImage>
+#include <QTest>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const DialogItemTemplate kItems[] = {
+    {"Static", "", 1000, WS_VISIBLE | SS_BLACKFRAME, 0, 0, 0, 100, 50},
+    {"Button", "Go", 1001, WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0, 110, 10, 40, 14},
+    {"Edit", "", 1002, WS_VISIBLE | WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL, 0, 110, 30, 60, 14},
+};
+const DialogTemplate kDialog = {4001, WS_POPUP | DS_SETFONT, 0, 0, 0, 200, 80, "Test", "Arial", 8, kItems, 3};
+
+class TestDialog : public CDialog {
+public:
+    TestDialog() : CDialog(4001) {}
+    int clicks = 0;
+    int timerTicks = 0;
+    int userMessages = 0;
+    bool initialised = false;
+
+    BOOL OnInitDialog() override
+    {
+        CDialog::OnInitDialog();
+        initialised = true;
+        return TRUE;
+    }
+    void OnGo() { ++clicks; }
+    void OnTimer(UINT_PTR) { ++timerTicks; }
+    LRESULT OnUser(WPARAM w, LPARAM) { userMessages += static_cast<int>(w); return 7; }
+    HBRUSH OnCtlColor(CDC* dc, CWnd*, UINT kind)
+    {
+        if (kind == CTLCOLOR_DLG) {
+            if (!m_brush.m_hObject)
+                m_brush.CreateSolidBrush(RGB(10, 200, 30));
+            return m_brush;
+        }
+        return reinterpret_cast<HBRUSH>(Default());
+    }
+    CBrush m_brush;
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(TestDialog, CDialog)
+ON_COMMAND(1001, OnGo)
+ON_WM_TIMER()
+ON_MESSAGE(WM_USER + 5, OnUser)
+ON_WM_CTLCOLOR()
+END_MESSAGE_MAP()
+
+class WindowCoreTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { platform::RegisterDialogTemplate(kDialog); }
+    void TearDown() override
+    {
+        platform::Clock::Reset();
+        platform::testing::SetMessageBoxHandler(nullptr);
+    }
+};
+
+TEST_F(WindowCoreTest, DialogUnitsFollowTheDialogFont)
+{
+    TestDialog dialog;
+    ASSERT_TRUE(dialog.Create(4001, nullptr));
+    CRect client;
+    dialog.GetClientRect(&client);
+    // Arial 8 points (Liberation Sans at 11 pixels): base units 6 by 12.
+    EXPECT_EQ(client.Width(), MulDiv(200, 6, 4));
+    EXPECT_EQ(client.Height(), MulDiv(80, 12, 8));
+    CRect button;
+    dialog.GetDlgItem(1001)->GetWindowRect(&button);
+    dialog.ScreenToClient(&button);
+    EXPECT_EQ(button.left, MulDiv(110, 6, 4));
+    EXPECT_EQ(button.top, MulDiv(10, 12, 8));
+    EXPECT_TRUE(dialog.initialised);
+    dialog.DestroyWindow();
+    EXPECT_EQ(dialog.m_hWnd, nullptr);
+}
+
+TEST_F(WindowCoreTest, ClickOnButtonReachesTheMessageMap)
+{
+    TestDialog dialog;
+    ASSERT_TRUE(dialog.Create(4001, nullptr));
+    dialog.ShowWindow(SW_SHOW);
+    QWidget* button = platform::testing::WidgetOf(::GetDlgItem(dialog.m_hWnd, 1001));
+    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(dialog.clicks, 1);
+    dialog.DestroyWindow();
+}
+
+TEST_F(WindowCoreTest, SteppedClockDeliversTimersAndPostedMessages)
+{
+    platform::Clock::SetStepped(true);
+    TestDialog dialog;
+    ASSERT_TRUE(dialog.Create(4001, nullptr));
+    dialog.SetTimer(3, 1000, nullptr);
+    dialog.PostMessage(WM_USER + 5, 2, 0);
+    platform::Clock::Advance(999);
+    EXPECT_EQ(dialog.timerTicks, 0);
+    EXPECT_EQ(dialog.userMessages, 2);
+    platform::Clock::Advance(1);
+    EXPECT_EQ(dialog.timerTicks, 1);
+    platform::Clock::Advance(5000);
+    EXPECT_EQ(dialog.timerTicks, 6);
+    dialog.KillTimer(3);
+    platform::Clock::Advance(5000);
+    EXPECT_EQ(dialog.timerTicks, 6);
+    EXPECT_EQ(dialog.SendMessage(WM_USER + 5, 1, 0), 7);
+    dialog.DestroyWindow();
+}
+
+TEST_F(WindowCoreTest, DialogBackgroundComesFromCtlColor)
+{
+    TestDialog dialog;
+    ASSERT_TRUE(dialog.Create(4001, nullptr));
+    dialog.ShowWindow(SW_SHOW);
+    QImage image = platform::testing::Grab(dialog.m_hWnd);
+    ASSERT_FALSE(image.isNull());
+    EXPECT_EQ(QColor(image.pixel(250, 100)), QColor(10, 200, 30));
+    // The black frame static at the top left.
+    EXPECT_EQ(QColor(image.pixel(0, 30)), QColor(0, 0, 0));
+    dialog.DestroyWindow();
+}
+
+TEST_F(WindowCoreTest, ModalDialogRunsUntilEndDialog)
+{
+    TestDialog dialog;
+    platform::testing::RunSoon([&] {
+        ASSERT_NE(dialog.m_hWnd, nullptr);
+        dialog.PostMessage(WM_COMMAND, IDCANCEL, 0);
+    }, 20);
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    EXPECT_EQ(dialog.m_hWnd, nullptr);
+}
+
+TEST_F(WindowCoreTest, MessageBoxIsARealWindowAndWaitsForOk)
+{
+    std::string seen;
+    platform::testing::RunSoon([&] {
+        auto boxes = platform::testing::OpenMessageBoxes();
+        ASSERT_EQ(boxes.size(), 1u);
+        char caption[64];
+        ::GetWindowTextA(boxes[0], caption, sizeof(caption));
+        seen = caption;
+        QTest::mouseClick(platform::testing::WidgetOf(::GetDlgItem(boxes[0], IDOK)), Qt::LeftButton, {}, QPoint(4, 4));
+    }, 50);
+    EXPECT_EQ(::MessageBoxA(nullptr, "Hello there", "Warning", MB_OK | MB_ICONWARNING), IDOK);
+    EXPECT_EQ(seen, "Warning");
+    EXPECT_TRUE(platform::testing::OpenMessageBoxes().empty());
+}
+
+TEST_F(WindowCoreTest, EditKeepsTypedTextAndLimit)
+{
+    TestDialog dialog;
+    ASSERT_TRUE(dialog.Create(4001, nullptr));
+    dialog.ShowWindow(SW_SHOW);
+    HWND edit = ::GetDlgItem(dialog.m_hWnd, 1002);
+    ::SendMessageA(edit, EM_LIMITTEXT, 5, 0);
+    QWidget* widget = platform::testing::WidgetOf(edit);
+    ASSERT_NE(widget->focusProxy(), nullptr);
+    QTest::keyClicks(widget->focusProxy(), "abcdefgh");
+    CString text;
+    CWnd::FromHandle(edit)->GetWindowText(text);
+    EXPECT_EQ(text, "abcde");
+    dialog.DestroyWindow();
+}
+
+} // namespace
