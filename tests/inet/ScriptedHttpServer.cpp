@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <fcntl.h>
 #include <stdexcept>
 
 namespace inettest {
@@ -241,6 +242,29 @@ std::uint16_t ClosedPort()
     int fd = ListenOnLoopback(&port, 1);
     ::close(fd);
     return port;
+}
+
+FullBacklogListener::FullBacklogListener()
+{
+    m_listener = ListenOnLoopback(&m_port, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(m_port);
+    for (int i = 0; i < 3; ++i) {
+        int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        ::fcntl(fd, F_SETFL, O_NONBLOCK);
+        ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address));
+        m_fillers.push_back(fd);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+}
+
+FullBacklogListener::~FullBacklogListener()
+{
+    for (int fd : m_fillers)
+        ::close(fd);
+    ::close(m_listener);
 }
 
 } // namespace inettest

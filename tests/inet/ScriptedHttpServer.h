@@ -79,4 +79,20 @@ private:
 // A port on 127.0.0.1 where nothing listens: connecting is refused.
 std::uint16_t ClosedPort();
 
+// A listener whose backlog is full and that never accepts: a new
+// connection attempt gets no answer at all, as with a router that is off.
+class FullBacklogListener {
+public:
+    FullBacklogListener();
+    ~FullBacklogListener();
+    FullBacklogListener(const FullBacklogListener&) = delete;
+    FullBacklogListener& operator=(const FullBacklogListener&) = delete;
+    std::uint16_t Port() const { return m_port; }
+
+private:
+    int m_listener = -1;
+    std::uint16_t m_port = 0;
+    std::vector<int> m_fillers;
+};
+
 } // namespace inettest
