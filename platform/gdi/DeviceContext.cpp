@@ -76,8 +76,12 @@ DcPainter::DcPainter(DeviceContext& dc)
         m_painter = dc.painter;
         m_painter->save();
         m_restore = true;
+        // Within the client area and the part being repainted, whatever
+        // clipping the window system set up itself.
+        m_painter->setClipRegion(dc.paintRegion & QRegion(dc.clientRect),
+                                 m_painter->hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
         if (dc.clipRegion)
-            m_painter->setClipRegion(*dc.clipRegion, m_painter->hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
+            m_painter->setClipRegion(*dc.clipRegion, Qt::IntersectClip);
         break;
     case DeviceContext::Kind::Screen:
         return;

@@ -211,6 +211,7 @@ const char* DibErrorText(DibError error)
 {
     switch (error) {
     case DibError::None: return "no error";
+    case DibError::BadSignature: return "not a bitmap file";
     case DibError::HeaderTruncated: return "bitmap header truncated";
     case DibError::UnsupportedHeader: return "unsupported bitmap header";
     case DibError::BadDimensions: return "bitmap width or height out of range";
@@ -267,6 +268,20 @@ DibError DecodeDibBlock(const void* block, std::size_t blockSize, std::size_t bi
 bool DecodeDib(const void* block, std::size_t blockSize, std::size_t bitsOffset, QImage* out)
 {
     return DecodeDibBlock(block, blockSize, bitsOffset, out) == DibError::None;
+}
+
+DibError DecodeBmpFile(const void* data, std::size_t size, QImage* out)
+{
+    constexpr std::size_t kFileHeaderSize = 14;
+    auto* bytes = static_cast<const std::uint8_t*>(data);
+    if (!bytes || size < kFileHeaderSize)
+        return DibError::HeaderTruncated;
+    if (bytes[0] != 'B' || bytes[1] != 'M')
+        return DibError::BadSignature;
+    std::uint32_t bitsAt = ReadU32(bytes + 10);
+    if (bitsAt < kFileHeaderSize + kInfoHeaderSize || bitsAt > size)
+        return DibError::PixelDataTruncated;
+    return DecodeDibBlock(bytes + kFileHeaderSize, size - kFileHeaderSize, bitsAt - kFileHeaderSize, out);
 }
 
 bool PackedDibBitsOffset(const void* block, std::size_t blockSize, std::size_t* offset)

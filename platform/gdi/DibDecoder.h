@@ -13,6 +13,7 @@ namespace platform::gdi {
 
 enum class DibError {
     None,
+    BadSignature,        // a file that does not begin with "BM"
     HeaderTruncated,     // fewer bytes than the header claims
     UnsupportedHeader,   // not a BITMAPINFOHEADER or one of its later versions
     BadDimensions,       // width < 1, height 0, or a side beyond 32768
@@ -56,6 +57,10 @@ DibError DecodeDibParts(const std::uint8_t* info, std::size_t infoSize, const st
 bool DecodeDib(const void* block, std::size_t blockSize, std::size_t bitsOffset, QImage* out);
 DibError DecodeDibBlock(const void* block, std::size_t blockSize, std::size_t bitsOffset, QImage* out,
                         const DibDecodeOptions& options = {});
+
+// A whole .bmp file: the "BM" signature, then the bitmap with its pixels
+// where the file header's bfOffBits says.
+DibError DecodeBmpFile(const void* data, std::size_t size, QImage* out);
 
 // Where the pixel data of a packed bitmap begins: after its header, its
 // BI_BITFIELDS masks and a colour table of biClrUsed entries (2^n when 0 at

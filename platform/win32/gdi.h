@@ -375,7 +375,8 @@ int GetDeviceCaps(HDC dc, int index);
 // PATCOPY, BLACKNESS, WHITENESS).
 BOOL BitBlt(HDC dc, int x, int y, int width, int height, HDC source, int sx, int sy, DWORD rop);
 // Maps the source rectangle onto the target rectangle, scaling each direction
-// on its own; negative extents mirror. HALFTONE smooths, the other modes take
+// on its own. A negative extent mirrors; the rectangle then runs from x + width
+// to x, right edge excluded as always. HALFTONE smooths, the other modes take
 // the nearest source pixel.
 BOOL StretchBlt(HDC dc, int x, int y, int width, int height, HDC source, int sx, int sy, int sourceWidth,
                 int sourceHeight, DWORD rop);
