@@ -40,7 +40,8 @@ protected:
 
 TEST_F(FirmwareWire, carriesTheSevenLinesInOrderAfterTheClientsOwnAndTheBodyUnchanged)
 {
-    const std::string body = BinaryBody(10 * 1460 + 123);
+    // Over 1 MiB: libcurl would announce such a body with "Expect: 100-continue".
+    const std::string body = BinaryBody(1100 * 1460 + 123);
     ScriptedHttpServer server({ReplyWith(HttpReply("200 OK", "upgrading"))});
     FirmwareRun run = RunFirmwareUpload(server.Port(), body);
     ASSERT_TRUE(run.ok) << run.failedStep << " " << run.error;
