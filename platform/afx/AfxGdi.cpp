@@ -5,33 +5,121 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <mutex>
+#include <vector>
+
+IMPLEMENT_DYNAMIC(CGdiObject, CObject)
+IMPLEMENT_DYNAMIC(CPen, CGdiObject)
+IMPLEMENT_DYNAMIC(CBrush, CGdiObject)
+IMPLEMENT_DYNAMIC(CFont, CGdiObject)
+IMPLEMENT_DYNAMIC(CBitmap, CGdiObject)
+IMPLEMENT_DYNAMIC(CRgn, CGdiObject)
+IMPLEMENT_DYNAMIC(CDC, CObject)
+IMPLEMENT_DYNAMIC(CPaintDC, CDC)
 
 namespace {
 
-// Temporary wrappers must not delete what they wrap when they go away.
-struct DetachingDelete {
-    void operator()(CGdiObject* object) const
+// Wrappers attached to handles by Attach or creation, so that FromHandle
+// answers the program's own object where there is one.
+template <class Wrapper>
+class PermanentMap {
+public:
+    void Add(void* handle, Wrapper* wrapper)
     {
-        object->Detach();
-        delete object;
+        std::lock_guard lock(m_mutex);
+        m_map[handle] = wrapper;
     }
+    void Remove(void* handle, Wrapper* wrapper)
+    {
+        std::lock_guard lock(m_mutex);
+        auto found = m_map.find(handle);
+        if (found != m_map.end() && found->second == wrapper)
+            m_map.erase(found);
+    }
+    Wrapper* Find(void* handle)
+    {
+        std::lock_guard lock(m_mutex);
+        auto found = m_map.find(handle);
+        return found == m_map.end() ? nullptr : found->second;
+    }
+
+private:
+    std::mutex m_mutex;
+    std::map<void*, Wrapper*> m_map;
 };
 
-// Temporary wrappers handed out by FromHandle; they never own their handle.
-template <class T, class H>
-T* TemporaryWrapper(H handle)
+PermanentMap<CGdiObject>& PermanentObjects()
+{
+    static auto* map = new PermanentMap<CGdiObject>;
+    return *map;
+}
+
+PermanentMap<CDC>& PermanentContexts()
+{
+    static auto* map = new PermanentMap<CDC>;
+    return *map;
+}
+
+// Temporary wrappers of one type. They are never freed, so a pointer handed
+// out stays valid; once its handle is gone the wrapper serves another one.
+// The pools themselves live to the end of the process and are never
+// destroyed, so no temporary wrapper ever deletes the handle it wraps.
+template <class T>
+class TemporaryPool {
+public:
+    T* For(void* handle)
+    {
+        std::lock_guard lock(m_mutex);
+        if (auto found = m_byHandle.find(handle); found != m_byHandle.end())
+            return found->second;
+        T* wrapper = ReuseDead();
+        if (!wrapper) {
+            m_all.push_back(std::make_unique<T>());
+            wrapper = m_all.back().get();
+        }
+        SetHandle(wrapper, handle);
+        m_byHandle[handle] = wrapper;
+        return wrapper;
+    }
+
+private:
+    static constexpr std::size_t kKeepBeforeReuse = 16;
+
+    T* ReuseDead()
+    {
+        if (m_byHandle.size() < kKeepBeforeReuse)
+            return nullptr;
+        for (auto it = m_byHandle.begin(); it != m_byHandle.end(); ++it) {
+            if (::GetObjectType(it->first) == 0) {
+                T* wrapper = it->second;
+                m_byHandle.erase(it);
+                return wrapper;
+            }
+        }
+        return nullptr;
+    }
+    static void SetHandle(CGdiObject* wrapper, void* handle) { wrapper->m_hObject = handle; }
+    static void SetHandle(CDC* wrapper, void* handle) { wrapper->m_hDC = static_cast<HDC>(handle); }
+
+    std::mutex m_mutex;
+    std::map<void*, T*> m_byHandle;
+    std::vector<std::unique_ptr<T>> m_all;
+};
+
+template <class T>
+T* WrapperFor(void* handle)
 {
     if (!handle)
         return nullptr;
-    static std::map<H, std::unique_ptr<T, DetachingDelete>> wrappers;
-    auto& slot = wrappers[handle];
-    if (!slot)
-        slot.reset(new T());
-    slot->m_hObject = handle;
-    return slot.get();
+    if (auto* own = dynamic_cast<T*>(PermanentObjects().Find(handle)))
+        return own;
+    static auto* pool = new TemporaryPool<T>;
+    return pool->For(handle);
 }
 
 } // namespace
+
+// ---- CGdiObject and kinds ------------------------------------------------------
 
 BOOL CGdiObject::Attach(HGDIOBJ object)
 {
@@ -39,12 +127,15 @@ BOOL CGdiObject::Attach(HGDIOBJ object)
         return FALSE;
     DeleteObject();
     m_hObject = object;
+    PermanentObjects().Add(object, this);
     return TRUE;
 }
 
 HGDIOBJ CGdiObject::Detach()
 {
     HGDIOBJ object = m_hObject;
+    if (object)
+        PermanentObjects().Remove(object, this);
     m_hObject = nullptr;
     return object;
 }
@@ -57,25 +148,39 @@ BOOL CGdiObject::DeleteObject()
     return ::DeleteObject(object);
 }
 
-CBrush* CBrush::FromHandle(HBRUSH brush)
+CGdiObject* CGdiObject::FromHandle(HGDIOBJ object)
 {
-    CBrush* w = TemporaryWrapper<CBrush>(brush);
-    return w;
+    switch (::GetObjectType(object)) {
+    case OBJ_PEN:
+        return WrapperFor<CPen>(object);
+    case OBJ_BRUSH:
+        return WrapperFor<CBrush>(object);
+    case OBJ_FONT:
+        return WrapperFor<CFont>(object);
+    case OBJ_BITMAP:
+        return WrapperFor<CBitmap>(object);
+    case OBJ_REGION:
+        return WrapperFor<CRgn>(object);
+    default:
+        return WrapperFor<CGdiObject>(object);
+    }
 }
 
-CFont* CFont::FromHandle(HFONT font) { return TemporaryWrapper<CFont>(font); }
-
-CBitmap* CBitmap::FromHandle(HBITMAP bitmap) { return TemporaryWrapper<CBitmap>(bitmap); }
+CPen* CPen::FromHandle(HPEN pen) { return WrapperFor<CPen>(pen); }
+CBrush* CBrush::FromHandle(HBRUSH brush) { return WrapperFor<CBrush>(brush); }
+CFont* CFont::FromHandle(HFONT font) { return WrapperFor<CFont>(font); }
+CBitmap* CBitmap::FromHandle(HBITMAP bitmap) { return WrapperFor<CBitmap>(bitmap); }
+CRgn* CRgn::FromHandle(HRGN region) { return WrapperFor<CRgn>(region); }
 
 BOOL CFont::CreatePointFont(int pointSizeTenths, LPCSTR faceName, CDC* dc)
 {
     LOGFONTA logFont{};
-    HDC reference = dc ? dc->m_hDC : GetDC(nullptr);
-    int dpi = GetDeviceCaps(reference, LOGPIXELSY);
+    HDC reference = dc ? dc->m_hDC : ::GetDC(nullptr);
+    int dpi = ::GetDeviceCaps(reference, LOGPIXELSY);
     if (!dc)
-        ReleaseDC(nullptr, reference);
+        ::ReleaseDC(nullptr, reference);
     logFont.lfHeight = -MulDiv(pointSizeTenths, dpi > 0 ? dpi : 96, 720);
-    logFont.lfWeight = 400;
+    logFont.lfCharSet = DEFAULT_CHARSET;
     if (faceName)
         std::strncpy(logFont.lfFaceName, faceName, sizeof(logFont.lfFaceName) - 1);
     return CreateFontIndirect(&logFont);
@@ -83,11 +188,24 @@ BOOL CFont::CreatePointFont(int pointSizeTenths, LPCSTR faceName, CDC* dc)
 
 BOOL CBitmap::CreateCompatibleBitmap(CDC* dc, int width, int height)
 {
-    return Attach(::CreateCompatibleBitmap(dc ? dc->m_hDC : GetDC(nullptr), width, height));
+    HDC reference = dc ? dc->m_hDC : ::GetDC(nullptr);
+    HBITMAP bitmap = ::CreateCompatibleBitmap(reference, width, height);
+    if (!dc)
+        ::ReleaseDC(nullptr, reference);
+    return Attach(bitmap);
 }
+
+BOOL CBitmap::LoadBitmap(UINT resourceId)
+{
+    return Attach(::LoadBitmapA(nullptr, MAKEINTRESOURCEA(resourceId)));
+}
+
+// ---- CDC -----------------------------------------------------------------------
 
 CDC::~CDC()
 {
+    if (m_hDC)
+        PermanentContexts().Remove(m_hDC, this);
     if (m_bOwned && m_hDC)
         ::DeleteDC(m_hDC);
 }
@@ -96,13 +214,10 @@ CDC* CDC::FromHandle(HDC dc)
 {
     if (!dc)
         return nullptr;
-    static std::map<HDC, std::unique_ptr<CDC>> wrappers;
-    auto& slot = wrappers[dc];
-    if (!slot)
-        slot = std::make_unique<CDC>();
-    slot->m_hDC = dc;
-    slot->m_bOwned = false;
-    return slot.get();
+    if (CDC* own = PermanentContexts().Find(dc))
+        return own;
+    static auto* pool = new TemporaryPool<CDC>;
+    return pool->For(dc);
 }
 
 BOOL CDC::Attach(HDC dc)
@@ -111,12 +226,15 @@ BOOL CDC::Attach(HDC dc)
         return FALSE;
     m_hDC = dc;
     m_bOwned = false;
+    PermanentContexts().Add(dc, this);
     return TRUE;
 }
 
 HDC CDC::Detach()
 {
     HDC dc = m_hDC;
+    if (dc)
+        PermanentContexts().Remove(dc, this);
     m_hDC = nullptr;
     m_bOwned = false;
     return dc;
@@ -130,6 +248,7 @@ BOOL CDC::CreateCompatibleDC(CDC* dc)
     DeleteDC();
     m_hDC = created;
     m_bOwned = true;
+    PermanentContexts().Add(created, this);
     return TRUE;
 }
 
@@ -137,10 +256,9 @@ BOOL CDC::DeleteDC()
 {
     if (!m_hDC)
         return FALSE;
-    BOOL ok = m_bOwned ? ::DeleteDC(m_hDC) : TRUE;
-    m_hDC = nullptr;
-    m_bOwned = false;
-    return ok;
+    bool owned = m_bOwned;
+    HDC dc = Detach();
+    return owned ? ::DeleteDC(dc) : TRUE;
 }
 
 namespace {
@@ -149,7 +267,7 @@ template <class T>
 T* SelectWrapped(HDC dc, T* object)
 {
     HGDIOBJ previous = ::SelectObject(dc, object ? object->m_hObject : nullptr);
-    return previous ? TemporaryWrapper<T>(previous) : nullptr;
+    return previous ? WrapperFor<T>(previous) : nullptr;
 }
 
 } // namespace
@@ -157,7 +275,7 @@ T* SelectWrapped(HDC dc, T* object)
 CGdiObject* CDC::SelectObject(CGdiObject* object)
 {
     HGDIOBJ previous = ::SelectObject(m_hDC, object ? object->m_hObject : nullptr);
-    return previous ? TemporaryWrapper<CGdiObject>(previous) : nullptr;
+    return previous ? CGdiObject::FromHandle(previous) : nullptr;
 }
 
 CBitmap* CDC::SelectObject(CBitmap* bitmap) { return SelectWrapped(m_hDC, bitmap); }
@@ -168,13 +286,30 @@ CPen* CDC::SelectObject(CPen* pen) { return SelectWrapped(m_hDC, pen); }
 CGdiObject* CDC::SelectStockObject(int index)
 {
     HGDIOBJ previous = ::SelectObject(m_hDC, ::GetStockObject(index));
-    return previous ? TemporaryWrapper<CGdiObject>(previous) : nullptr;
+    return previous ? CGdiObject::FromHandle(previous) : nullptr;
+}
+
+CFont* CDC::GetCurrentFont() const
+{
+    return CFont::FromHandle(static_cast<HFONT>(::GetCurrentObject(m_hDC, OBJ_FONT)));
+}
+
+CBitmap* CDC::GetCurrentBitmap() const
+{
+    return CBitmap::FromHandle(static_cast<HBITMAP>(::GetCurrentObject(m_hDC, OBJ_BITMAP)));
 }
 
 CPoint CDC::SetViewportOrg(int x, int y)
 {
     POINT previous{0, 0};
     ::SetViewportOrgEx(m_hDC, x, y, &previous);
+    return CPoint(previous);
+}
+
+CPoint CDC::OffsetViewportOrg(int dx, int dy)
+{
+    POINT previous{0, 0};
+    ::OffsetViewportOrgEx(m_hDC, dx, dy, &previous);
     return CPoint(previous);
 }
 
@@ -194,8 +329,13 @@ void CDC::FillSolidRect(LPCRECT rect, COLORREF color)
 
 CSize CDC::GetTextExtent(const CString& text) const
 {
+    return GetTextExtent(text, text.GetLength());
+}
+
+CSize CDC::GetTextExtent(LPCSTR text, int count) const
+{
     SIZE size{0, 0};
-    ::GetTextExtentPoint32A(m_hDC, text, text.GetLength(), &size);
+    ::GetTextExtentPoint32A(m_hDC, text, count, &size);
     return CSize(size);
 }
 
