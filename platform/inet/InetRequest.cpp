@@ -48,7 +48,7 @@ DWORD InetRequest::AddHeaders(std::string_view text, DWORD modifiers)
     return m_headers.Apply(text, modifiers);
 }
 
-CallResult InetRequest::Send(std::string_view extraHeaders)
+CallResult InetRequest::Send(std::string_view extraHeaders, DWORD bufferTotal)
 {
     std::shared_ptr<HttpTransfer> transfer;
     {
@@ -60,7 +60,7 @@ CallResult InetRequest::Send(std::string_view extraHeaders)
                 return {CallState::Failed, error};
         }
         TransferSetup setup;
-        if (DWORD error = BuildSetup(&setup))
+        if (DWORD error = BuildSetup(bufferTotal, &setup))
             return {CallState::Failed, error};
         m_transfer = HttpTransfer::Start(std::move(setup));
         transfer = m_transfer;
@@ -68,7 +68,7 @@ CallResult InetRequest::Send(std::string_view extraHeaders)
     return transfer->AwaitHeadSent();
 }
 
-DWORD InetRequest::BuildSetup(TransferSetup* setup) const
+DWORD InetRequest::BuildSetup(DWORD bufferTotal, TransferSetup* setup) const
 {
     const SessionSettings& session = m_connection->Session().Settings();
     const ConnectionSettings& connection = m_connection->Settings();
@@ -82,9 +82,12 @@ DWORD InetRequest::BuildSetup(TransferSetup* setup) const
     setup->headerLines = m_headers.Lines();
     // The program announces the length with its own Content-Length line;
     // libcurl then sends exactly that many bytes and adds no line of its own.
+    // Otherwise libcurl writes the line for the total the buffers announce.
     if (std::optional<std::string> length = m_headers.Value("Content-Length")) {
         if (!ParseLength(*length, &setup->bodyLength))
             return ERROR_HTTP_INVALID_HEADER;
+    } else {
+        setup->bodyLength = bufferTotal;
     }
     setup->userName = connection.userName;
     setup->password = connection.password;

@@ -26,7 +26,9 @@ public:
     // HttpAddRequestHeadersA; refused once the request is sent.
     DWORD AddHeaders(std::string_view text, DWORD modifiers);
     // HttpSendRequestExA: extra header text, then start the transfer.
-    CallResult Send(std::string_view extraHeaders);
+    // bufferTotal is the body length when the program gives no
+    // Content-Length line of its own.
+    CallResult Send(std::string_view extraHeaders, DWORD bufferTotal);
     // The running transfer, null before sending.
     std::shared_ptr<HttpTransfer> Transfer() const;
     // The header lines as they stand (for queries of the request headers).
@@ -36,7 +38,7 @@ public:
     void Close() override;
 
 private:
-    DWORD BuildSetup(TransferSetup* setup) const;
+    DWORD BuildSetup(DWORD bufferTotal, TransferSetup* setup) const;
     std::string Url() const;
 
     std::shared_ptr<InetConnection> m_connection;

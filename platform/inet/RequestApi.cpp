@@ -116,13 +116,15 @@ BOOL HttpSendRequestExA(HINTERNET request, LPINTERNET_BUFFERSA buffersIn, LPINTE
     if (!target)
         return FALSE;
     std::string_view extraHeaders;
+    DWORD bufferTotal = 0;
     if (buffersIn != nullptr) {
         // Body bytes are handed over with InternetWriteFile only.
         if (!ValidBuffers(buffersIn) || (buffersIn->lpvBuffer != nullptr && buffersIn->dwBufferLength != 0))
             return Fail(ERROR_INVALID_PARAMETER);
         extraHeaders = BoundedText(buffersIn->lpcszHeader, buffersIn->dwHeadersLength);
+        bufferTotal = buffersIn->dwBufferTotal;
     }
-    return Report(target->Send(extraHeaders));
+    return Report(target->Send(extraHeaders, bufferTotal));
 }
 
 BOOL InternetWriteFile(HINTERNET request, LPCVOID buffer, DWORD toWrite, LPDWORD written)

@@ -1,6 +1,7 @@
 #include "tests/inet/UploadDrivers.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 namespace inettest {
@@ -15,6 +16,14 @@ std::string Format(const char* format, const std::string& value)
     std::snprintf(line, sizeof(line), format, value.c_str());
     return line;
 }
+
+// The drivers use the system's proxy choice, as the program does; the
+// loopback test servers must never be reached through a proxy.
+const bool kLoopbackBypassesProxy = [] {
+    setenv("no_proxy", "127.0.0.1,localhost", 1);
+    setenv("NO_PROXY", "127.0.0.1,localhost", 1);
+    return true;
+}();
 
 } // namespace
 

@@ -119,4 +119,34 @@ TEST(LanguagePackWire, replacesTheAcceptLineAndNamesTheUrlAsReferer)
     EXPECT_EQ(run.reply, "<html>ok</html>");
 }
 
+TEST(PlainRequestWire, takesTheLengthFromTheBuffersWhenTheProgramGivesNoLine)
+{
+    ScriptedHttpServer server({ReplyWith(HttpReply("200 OK", ""))});
+    HINTERNET internet = InternetOpenA("agent", INTERNET_OPEN_TYPE_DIRECT, nullptr, nullptr, 0);
+    HINTERNET connection =
+        InternetConnectA(internet, "127.0.0.1", server.Port(), nullptr, nullptr, INTERNET_SERVICE_HTTP, 0, 0);
+    HINTERNET request = HttpOpenRequestA(connection, "PUT", "/a b", nullptr, nullptr, nullptr, 0, 0);
+    INTERNET_BUFFERSA buffers{};
+    buffers.dwStructSize = sizeof(buffers);
+    buffers.lpcszHeader = "X-Extra: 1\r\n";
+    buffers.dwHeadersLength = static_cast<DWORD>(-1);
+    buffers.dwBufferTotal = 5;
+    ASSERT_TRUE(HttpSendRequestExA(request, &buffers, nullptr, 0, 0)) << GetLastError();
+    DWORD written = 0;
+    ASSERT_TRUE(InternetWriteFile(request, "hello", 5, &written));
+    EXPECT_FALSE(InternetWriteFile(request, "!", 1, &written)); // beyond the announced length
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+    ASSERT_TRUE(HttpEndRequestA(request, nullptr, 0, 0));
+    const CapturedRequest captured = server.Requests(1).at(0);
+    EXPECT_EQ(captured.RequestLine(), "PUT /a%20b HTTP/1.1");
+    EXPECT_THAT(captured.HeaderLines(),
+                ElementsAreArray({"Host: 127.0.0.1:" + std::to_string(server.Port()), std::string("User-Agent: agent"),
+                                  std::string("Connection: Keep-Alive"), std::string("X-Extra: 1"),
+                                  std::string("Content-Length: 5")}));
+    EXPECT_EQ(captured.body, "hello");
+    InternetCloseHandle(request);
+    InternetCloseHandle(connection);
+    InternetCloseHandle(internet);
+}
+
 } // namespace
