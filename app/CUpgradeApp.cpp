@@ -16,8 +16,6 @@ END_MESSAGE_MAP()
 
 CUpgradeApp theApp;
 
-CUpgradeApp* GetUpgradeApp() { return static_cast<CUpgradeApp*>(AfxGetApp()); }
-
 CUpgradeApp::CUpgradeApp() = default;
 
 BOOL CUpgradeApp::InitInstance()

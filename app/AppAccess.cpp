@@ -1,0 +1,3 @@
+#include "app/CUpgradeApp.h"
+
+CUpgradeApp* GetUpgradeApp() { return static_cast<CUpgradeApp*>(AfxGetApp()); }
