@@ -211,7 +211,12 @@ void HttpTransfer::Run()
             std::lock_guard lock(m_mutex);
             m_multi = multi;
         }
-        error = Drive(multi, easy, headers);
+        try {
+            error = Drive(multi, easy, headers);
+        } catch (...) {
+            // Out of memory inside a callback: the transfer ends failed.
+            error = ERROR_NOT_ENOUGH_MEMORY;
+        }
     }
     {
         std::lock_guard lock(m_mutex);
@@ -429,9 +434,11 @@ std::size_t HttpTransfer::OnHeaderLine(char* line, std::size_t size, std::size_t
 {
     auto* transfer = static_cast<HttpTransfer*>(self);
     Notices notices;
-    {
+    try {
         std::lock_guard lock(transfer->m_mutex);
         transfer->HeaderLineLocked(std::string_view(line, size * count), notices);
+    } catch (...) {
+        return 0; // libcurl ends the transfer; no exception may cross it
     }
     transfer->Deliver(notices);
     return size * count;
@@ -491,7 +498,6 @@ std::size_t HttpTransfer::OnReplyBody(char* data, std::size_t size, std::size_t 
     auto* transfer = static_cast<HttpTransfer*>(self);
     std::size_t total = size * count;
     Notices notices;
-    std::size_t result = total;
     {
         std::lock_guard lock(transfer->m_mutex);
         if (transfer->m_aborted)
@@ -502,22 +508,28 @@ std::size_t HttpTransfer::OnReplyBody(char* data, std::size_t size, std::size_t 
             transfer->m_recvPaused = true;
             return CURL_WRITEFUNC_PAUSE;
         }
+        try {
+            transfer->m_reply.append(data, total);
+        } catch (...) {
+            return 0; // libcurl ends the transfer; no exception may cross it
+        }
         transfer->m_waitFinalBlock = false;
         transfer->MarkReplyReadyLocked(notices);
-        transfer->m_reply.append(data, total);
         transfer->m_changed.notify_all();
     }
     transfer->Deliver(notices);
-    return result;
+    return total;
 }
 
 int HttpTransfer::OnWire(CURL*, curl_infotype type, char*, std::size_t size, void* self)
 {
     auto* transfer = static_cast<HttpTransfer*>(self);
     Notices notices;
-    {
+    try {
         std::lock_guard lock(transfer->m_mutex);
         transfer->WireLocked(type, size, notices);
+    } catch (...) {
+        return 0; // a lost trace entry only delays progress; nothing may cross libcurl
     }
     transfer->Deliver(notices);
     return 0;

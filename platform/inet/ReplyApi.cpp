@@ -138,85 +138,91 @@ bool LoadSource(HINTERNET handle, bool requestHeaders, HeaderSource* source, DWO
 
 BOOL InternetReadFile(HINTERNET request, LPVOID buffer, DWORD toRead, LPDWORD read)
 {
-    DWORD error = 0;
-    std::shared_ptr<HttpTransfer> transfer = TransferOf(request, &error);
-    if (!transfer)
-        return Fail(error);
-    if (read == nullptr || (buffer == nullptr && toRead != 0))
-        return Fail(ERROR_INVALID_PARAMETER);
-    return Report(transfer->Read(buffer, toRead, read, true));
+    return NoThrow(FALSE, [&]() -> BOOL {
+        DWORD error = 0;
+        std::shared_ptr<HttpTransfer> transfer = TransferOf(request, &error);
+        if (!transfer)
+            return Fail(error);
+        if (read == nullptr || (buffer == nullptr && toRead != 0))
+            return Fail(ERROR_INVALID_PARAMETER);
+        return Report(transfer->Read(buffer, toRead, read, true));
+    });
 }
 
 BOOL InternetReadFileExA(HINTERNET request, LPINTERNET_BUFFERSA buffersOut, DWORD flags, DWORD_PTR context)
 {
-    DWORD error = 0;
-    std::shared_ptr<HttpTransfer> transfer = TransferOf(request, &error);
-    if (!transfer)
-        return Fail(error);
-    if (buffersOut == nullptr ||
-        !AcceptedStructSize(buffersOut->dwStructSize, INTERNET_BUFFERSA_SIZE_32BIT, sizeof(INTERNET_BUFFERSA)) ||
-        (buffersOut->lpvBuffer == nullptr && buffersOut->dwBufferLength != 0))
-        return Fail(ERROR_INVALID_PARAMETER);
-    DWORD read = 0;
-    CallResult result =
-        transfer->Read(buffersOut->lpvBuffer, buffersOut->dwBufferLength, &read, (flags & IRF_NO_WAIT) == 0);
-    buffersOut->dwBufferLength = read;
-    return Report(result);
+    return NoThrow(FALSE, [&]() -> BOOL {
+        DWORD error = 0;
+        std::shared_ptr<HttpTransfer> transfer = TransferOf(request, &error);
+        if (!transfer)
+            return Fail(error);
+        if (buffersOut == nullptr ||
+            !AcceptedStructSize(buffersOut->dwStructSize, INTERNET_BUFFERSA_SIZE_32BIT, sizeof(INTERNET_BUFFERSA)) ||
+            (buffersOut->lpvBuffer == nullptr && buffersOut->dwBufferLength != 0))
+            return Fail(ERROR_INVALID_PARAMETER);
+        DWORD read = 0;
+        CallResult result =
+            transfer->Read(buffersOut->lpvBuffer, buffersOut->dwBufferLength, &read, (flags & IRF_NO_WAIT) == 0);
+        buffersOut->dwBufferLength = read;
+        return Report(result);
+    });
 }
 
 BOOL HttpQueryInfoA(HINTERNET request, DWORD infoLevel, LPVOID buffer, LPDWORD bufferLength, LPDWORD index)
 {
-    if (bufferLength == nullptr)
-        return Fail(ERROR_INVALID_PARAMETER);
-    DWORD level = infoLevel & HTTP_QUERY_HEADER_MASK;
-    bool asNumber = (infoLevel & HTTP_QUERY_FLAG_NUMBER) != 0;
-    if (infoLevel & HTTP_QUERY_FLAG_SYSTEMTIME)
-        return Fail(ERROR_HTTP_INVALID_QUERY_REQUEST);
-    HeaderSource source;
-    DWORD error = 0;
-    if (!LoadSource(request, (infoLevel & HTTP_QUERY_FLAG_REQUEST_HEADERS) != 0, &source, &error))
-        return Fail(error);
-
-    std::optional<std::string> value;
-    switch (level) {
-    case HTTP_QUERY_STATUS_CODE:
-        if (source.statusCode)
-            value = std::to_string(*source.statusCode);
-        break;
-    case HTTP_QUERY_STATUS_TEXT:
-        if (source.statusCode)
-            value = source.statusText;
-        break;
-    case HTTP_QUERY_VERSION:
-        if (source.statusCode)
-            value = source.version;
-        break;
-    case HTTP_QUERY_RAW_HEADERS_CRLF:
-        return CopyText(RawHeaders(source, "\r\n"), buffer, bufferLength);
-    case HTTP_QUERY_RAW_HEADERS:
-        return CopyText(RawHeaders(source, std::string_view("\0", 1)), buffer, bufferLength);
-    default: {
-        std::string name;
-        if (level == HTTP_QUERY_CUSTOM) {
-            // The name comes in through the buffer itself.
-            if (buffer == nullptr)
-                return Fail(ERROR_INVALID_PARAMETER);
-            name.assign(static_cast<const char*>(buffer), strnlen(static_cast<const char*>(buffer), *bufferLength));
-        } else if (const char* named = NamedHeader(level)) {
-            name = named;
-        } else {
+    return NoThrow(FALSE, [&]() -> BOOL {
+        if (bufferLength == nullptr)
+            return Fail(ERROR_INVALID_PARAMETER);
+        DWORD level = infoLevel & HTTP_QUERY_HEADER_MASK;
+        bool asNumber = (infoLevel & HTTP_QUERY_FLAG_NUMBER) != 0;
+        if (infoLevel & HTTP_QUERY_FLAG_SYSTEMTIME)
             return Fail(ERROR_HTTP_INVALID_QUERY_REQUEST);
+        HeaderSource source;
+        DWORD error = 0;
+        if (!LoadSource(request, (infoLevel & HTTP_QUERY_FLAG_REQUEST_HEADERS) != 0, &source, &error))
+            return Fail(error);
+
+        std::optional<std::string> value;
+        switch (level) {
+        case HTTP_QUERY_STATUS_CODE:
+            if (source.statusCode)
+                value = std::to_string(*source.statusCode);
+            break;
+        case HTTP_QUERY_STATUS_TEXT:
+            if (source.statusCode)
+                value = source.statusText;
+            break;
+        case HTTP_QUERY_VERSION:
+            if (source.statusCode)
+                value = source.version;
+            break;
+        case HTTP_QUERY_RAW_HEADERS_CRLF:
+            return CopyText(RawHeaders(source, "\r\n"), buffer, bufferLength);
+        case HTTP_QUERY_RAW_HEADERS:
+            return CopyText(RawHeaders(source, std::string_view("\0", 1)), buffer, bufferLength);
+        default: {
+            std::string name;
+            if (level == HTTP_QUERY_CUSTOM) {
+                // The name comes in through the buffer itself.
+                if (buffer == nullptr)
+                    return Fail(ERROR_INVALID_PARAMETER);
+                name.assign(static_cast<const char*>(buffer), strnlen(static_cast<const char*>(buffer), *bufferLength));
+            } else if (const char* named = NamedHeader(level)) {
+                name = named;
+            } else {
+                return Fail(ERROR_HTTP_INVALID_QUERY_REQUEST);
+            }
+            value = FindValue(source, name, index != nullptr ? *index : 0);
+            if (!value)
+                return Fail(ERROR_HTTP_HEADER_NOT_FOUND);
+            BOOL copied = asNumber ? CopyNumber(*value, buffer, bufferLength) : CopyText(*value, buffer, bufferLength);
+            if (copied && index != nullptr)
+                ++*index; // the next call finds the next line of that name
+            return copied;
         }
-        value = FindValue(source, name, index != nullptr ? *index : 0);
+        }
         if (!value)
             return Fail(ERROR_HTTP_HEADER_NOT_FOUND);
-        BOOL copied = asNumber ? CopyNumber(*value, buffer, bufferLength) : CopyText(*value, buffer, bufferLength);
-        if (copied && index != nullptr)
-            ++*index; // the next call finds the next line of that name
-        return copied;
-    }
-    }
-    if (!value)
-        return Fail(ERROR_HTTP_HEADER_NOT_FOUND);
-    return asNumber ? CopyNumber(*value, buffer, bufferLength) : CopyText(*value, buffer, bufferLength);
+        return asNumber ? CopyNumber(*value, buffer, bufferLength) : CopyText(*value, buffer, bufferLength);
+    });
 }

@@ -65,92 +65,102 @@ bool ValidBuffers(const INTERNET_BUFFERSA* buffers)
 HINTERNET HttpOpenRequestA(HINTERNET connection, LPCSTR verb, LPCSTR objectName, LPCSTR version, LPCSTR referrer,
                            LPCSTR* acceptTypes, DWORD flags, DWORD_PTR context)
 {
-    std::shared_ptr<InetConnection> owner = FindInetObjectOfKind<InetConnection>(connection, InetKind::Connection);
-    if (!owner)
-        return nullptr;
-    RequestSettings settings;
-    settings.flags = flags;
-    if (verb != nullptr && *verb != '\0')
-        settings.verb = verb;
-    if (objectName != nullptr && *objectName != '\0')
-        settings.object = objectName;
-    std::string_view versionText = version != nullptr ? version : "";
-    if (!IsToken(settings.verb) || HasLineBreak(settings.object) ||
-        (referrer != nullptr && HasLineBreak(referrer))) {
-        Fail(ERROR_INVALID_PARAMETER);
-        return nullptr;
-    }
-    if (versionText == "HTTP/1.0")
-        settings.http10 = true;
-    else if (!versionText.empty() && versionText != "HTTP/1.1") {
-        Fail(ERROR_INVALID_PARAMETER);
-        return nullptr;
-    }
-    auto request = std::make_shared<InetRequest>(owner, std::move(settings), context);
-    std::string accept = AcceptLine(acceptTypes);
-    if (!accept.empty())
-        request->AddHeaders(accept, HTTP_ADDREQ_FLAG_ADD);
-    if (referrer != nullptr && *referrer != '\0')
-        request->AddHeaders(std::string("Referer: ") + referrer, HTTP_ADDREQ_FLAG_ADD);
-    HINTERNET handle = RegisterInetObject(request);
-    request->Sink().NotifyHandleCreatedFromClientThread();
-    return handle;
+    return NoThrow(nullptr, [&]() -> HINTERNET {
+        std::shared_ptr<InetConnection> owner = FindInetObjectOfKind<InetConnection>(connection, InetKind::Connection);
+        if (!owner)
+            return nullptr;
+        RequestSettings settings;
+        settings.flags = flags;
+        if (verb != nullptr && *verb != '\0')
+            settings.verb = verb;
+        if (objectName != nullptr && *objectName != '\0')
+            settings.object = objectName;
+        std::string_view versionText = version != nullptr ? version : "";
+        if (!IsToken(settings.verb) || HasLineBreak(settings.object) ||
+            (referrer != nullptr && HasLineBreak(referrer))) {
+            Fail(ERROR_INVALID_PARAMETER);
+            return nullptr;
+        }
+        if (versionText == "HTTP/1.0")
+            settings.http10 = true;
+        else if (!versionText.empty() && versionText != "HTTP/1.1") {
+            Fail(ERROR_INVALID_PARAMETER);
+            return nullptr;
+        }
+        auto request = std::make_shared<InetRequest>(owner, std::move(settings), context);
+        std::string accept = AcceptLine(acceptTypes);
+        if (!accept.empty())
+            request->AddHeaders(accept, HTTP_ADDREQ_FLAG_ADD);
+        if (referrer != nullptr && *referrer != '\0')
+            request->AddHeaders(std::string("Referer: ") + referrer, HTTP_ADDREQ_FLAG_ADD);
+        HINTERNET handle = RegisterInetObject(request);
+        request->Sink().NotifyHandleCreatedFromClientThread();
+        return handle;
+    });
 }
 
 BOOL HttpAddRequestHeadersA(HINTERNET request, LPCSTR headers, DWORD length, DWORD modifiers)
 {
-    std::shared_ptr<InetRequest> target = FindRequest(request);
-    if (!target)
-        return FALSE;
-    if (headers == nullptr)
-        return Fail(ERROR_INVALID_PARAMETER);
-    if (DWORD error = target->AddHeaders(BoundedText(headers, length), modifiers))
-        return Fail(error);
-    return TRUE;
+    return NoThrow(FALSE, [&]() -> BOOL {
+        std::shared_ptr<InetRequest> target = FindRequest(request);
+        if (!target)
+            return FALSE;
+        if (headers == nullptr)
+            return Fail(ERROR_INVALID_PARAMETER);
+        if (DWORD error = target->AddHeaders(BoundedText(headers, length), modifiers))
+            return Fail(error);
+        return TRUE;
+    });
 }
 
 BOOL HttpSendRequestExA(HINTERNET request, LPINTERNET_BUFFERSA buffersIn, LPINTERNET_BUFFERSA buffersOut, DWORD flags,
                         DWORD_PTR context)
 {
-    std::shared_ptr<InetRequest> target = FindRequest(request);
-    if (!target)
-        return FALSE;
-    std::string_view extraHeaders;
-    DWORD bufferTotal = 0;
-    if (buffersIn != nullptr) {
-        // Body bytes are handed over with InternetWriteFile only.
-        if (!ValidBuffers(buffersIn) || (buffersIn->lpvBuffer != nullptr && buffersIn->dwBufferLength != 0))
-            return Fail(ERROR_INVALID_PARAMETER);
-        extraHeaders = BoundedText(buffersIn->lpcszHeader, buffersIn->dwHeadersLength);
-        bufferTotal = buffersIn->dwBufferTotal;
-    }
-    return Report(target->Send(extraHeaders, bufferTotal));
+    return NoThrow(FALSE, [&]() -> BOOL {
+        std::shared_ptr<InetRequest> target = FindRequest(request);
+        if (!target)
+            return FALSE;
+        std::string_view extraHeaders;
+        DWORD bufferTotal = 0;
+        if (buffersIn != nullptr) {
+            // Body bytes are handed over with InternetWriteFile only.
+            if (!ValidBuffers(buffersIn) || (buffersIn->lpvBuffer != nullptr && buffersIn->dwBufferLength != 0))
+                return Fail(ERROR_INVALID_PARAMETER);
+            extraHeaders = BoundedText(buffersIn->lpcszHeader, buffersIn->dwHeadersLength);
+            bufferTotal = buffersIn->dwBufferTotal;
+        }
+        return Report(target->Send(extraHeaders, bufferTotal));
+    });
 }
 
 BOOL InternetWriteFile(HINTERNET request, LPCVOID buffer, DWORD toWrite, LPDWORD written)
 {
-    std::shared_ptr<InetRequest> target = FindRequest(request);
-    if (!target)
-        return FALSE;
-    if (written == nullptr || (buffer == nullptr && toWrite != 0))
-        return Fail(ERROR_INVALID_PARAMETER);
-    *written = 0;
-    std::shared_ptr<HttpTransfer> transfer = target->Transfer();
-    if (!transfer)
-        return Fail(ERROR_INTERNET_INCORRECT_HANDLE_STATE);
-    CallResult result = transfer->Write(static_cast<const BYTE*>(buffer), toWrite);
-    if (result.state == CallState::Done)
-        *written = toWrite;
-    return Report(result);
+    return NoThrow(FALSE, [&]() -> BOOL {
+        std::shared_ptr<InetRequest> target = FindRequest(request);
+        if (!target)
+            return FALSE;
+        if (written == nullptr || (buffer == nullptr && toWrite != 0))
+            return Fail(ERROR_INVALID_PARAMETER);
+        *written = 0;
+        std::shared_ptr<HttpTransfer> transfer = target->Transfer();
+        if (!transfer)
+            return Fail(ERROR_INTERNET_INCORRECT_HANDLE_STATE);
+        CallResult result = transfer->Write(static_cast<const BYTE*>(buffer), toWrite);
+        if (result.state == CallState::Done)
+            *written = toWrite;
+        return Report(result);
+    });
 }
 
 BOOL HttpEndRequestA(HINTERNET request, LPINTERNET_BUFFERSA buffersOut, DWORD flags, DWORD_PTR context)
 {
-    std::shared_ptr<InetRequest> target = FindRequest(request);
-    if (!target)
-        return FALSE;
-    std::shared_ptr<HttpTransfer> transfer = target->Transfer();
-    if (!transfer)
-        return Fail(ERROR_INTERNET_INCORRECT_HANDLE_STATE);
-    return Report(transfer->End());
+    return NoThrow(FALSE, [&]() -> BOOL {
+        std::shared_ptr<InetRequest> target = FindRequest(request);
+        if (!target)
+            return FALSE;
+        std::shared_ptr<HttpTransfer> transfer = target->Transfer();
+        if (!transfer)
+            return Fail(ERROR_INTERNET_INCORRECT_HANDLE_STATE);
+        return Report(transfer->End());
+    });
 }

@@ -128,26 +128,28 @@ using namespace platform::inet;
 
 BOOL InternetCrackUrlA(LPCSTR url, DWORD length, DWORD flags, LPURL_COMPONENTSA components)
 {
-    if (url == nullptr || components == nullptr ||
-        !AcceptedStructSize(components->dwStructSize, URL_COMPONENTSA_SIZE_32BIT, sizeof(URL_COMPONENTSA)))
-        return Fail(ERROR_INVALID_PARAMETER);
-    // Decoding and escaping are not offered: nothing here needs them.
-    if (flags & (ICU_DECODE | ICU_ESCAPE))
-        return Fail(ERROR_INVALID_PARAMETER);
-    std::string_view text = length == 0 ? std::string_view(url) : std::string_view(url, strnlen(url, length));
-    UrlParts parts;
-    if (DWORD error = SplitHttpUrl(text, &parts))
-        return Fail(error);
-    components->nScheme = parts.schemeKind;
-    components->nPort = parts.port;
-    bool fits = true;
-    fits &= FillComponent(parts.scheme, &components->lpszScheme, &components->dwSchemeLength);
-    fits &= FillComponent(parts.host, &components->lpszHostName, &components->dwHostNameLength);
-    fits &= FillComponent(parts.userName, &components->lpszUserName, &components->dwUserNameLength);
-    fits &= FillComponent(parts.password, &components->lpszPassword, &components->dwPasswordLength);
-    fits &= FillComponent(parts.path, &components->lpszUrlPath, &components->dwUrlPathLength);
-    fits &= FillComponent(parts.extra, &components->lpszExtraInfo, &components->dwExtraInfoLength);
-    if (!fits)
-        return Fail(ERROR_INSUFFICIENT_BUFFER);
-    return TRUE;
+    return NoThrow(FALSE, [&]() -> BOOL {
+        if (url == nullptr || components == nullptr ||
+            !AcceptedStructSize(components->dwStructSize, URL_COMPONENTSA_SIZE_32BIT, sizeof(URL_COMPONENTSA)))
+            return Fail(ERROR_INVALID_PARAMETER);
+        // Decoding and escaping are not offered: nothing here needs them.
+        if (flags & (ICU_DECODE | ICU_ESCAPE))
+            return Fail(ERROR_INVALID_PARAMETER);
+        std::string_view text = length == 0 ? std::string_view(url) : std::string_view(url, strnlen(url, length));
+        UrlParts parts;
+        if (DWORD error = SplitHttpUrl(text, &parts))
+            return Fail(error);
+        components->nScheme = parts.schemeKind;
+        components->nPort = parts.port;
+        bool fits = true;
+        fits &= FillComponent(parts.scheme, &components->lpszScheme, &components->dwSchemeLength);
+        fits &= FillComponent(parts.host, &components->lpszHostName, &components->dwHostNameLength);
+        fits &= FillComponent(parts.userName, &components->lpszUserName, &components->dwUserNameLength);
+        fits &= FillComponent(parts.password, &components->lpszPassword, &components->dwPasswordLength);
+        fits &= FillComponent(parts.path, &components->lpszUrlPath, &components->dwUrlPathLength);
+        fits &= FillComponent(parts.extra, &components->lpszExtraInfo, &components->dwExtraInfoLength);
+        if (!fits)
+            return Fail(ERROR_INSUFFICIENT_BUFFER);
+        return TRUE;
+    });
 }
