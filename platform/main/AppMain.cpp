@@ -1,7 +1,7 @@
 // The program's entry point, as the class library's start-up: the
 // application object's InitInstance runs the whole program.
 #include "platform/afx/AfxApp.h"
-#include "platform/user/WindowHooks.h"
+#include "platform/Startup.h"
 
 int main(int argc, char** argv)
 {

@@ -1,6 +1,7 @@
 // Hooks and helpers the class library and the controls share with the window core.
 #pragma once
 
+#include "platform/Startup.h"
 #include "platform/qt/Window.h"
 
 #include <vector>
@@ -19,8 +20,6 @@ void RefreshWindowStyle(Window* window);
 
 // Creates the QApplication when the program has none yet (tests, tools).
 void EnsureApplication();
-// The program's start: creates the QApplication with the real arguments.
-void StartApplication(int& argc, char** argv);
 
 // The brush a window's parent chooses for it (WM_CTLCOLOR*), applied to dc.
 HBRUSH AskControlColor(Window* control, UINT ctlColorMessage, HDC dc);

@@ -1,5 +1,5 @@
 // main() of tests that drive real windows: headless unless a display is asked for.
-#include "platform/user/WindowHooks.h"
+#include "platform/Startup.h"
 
 #include <gtest/gtest.h>
 
