@@ -10,6 +10,16 @@
 
 namespace platform::testing {
 
+std::vector<HWND> VisibleTopLevelWindows()
+{
+    std::vector<HWND> found;
+    ForEachWindow([](Window* w, void* context) {
+        if (!w->IsChild() && w->widget && w->widget->isVisible())
+            static_cast<std::vector<HWND>*>(context)->push_back(w->handle);
+    }, &found);
+    return found;
+}
+
 QWidget* WidgetOf(HWND window)
 {
     Window* w = FromHandle(window);

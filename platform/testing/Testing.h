@@ -29,6 +29,9 @@ void SetMessageBoxHandler(MessageBoxHandler handler);
 // The message boxes open right now, innermost last.
 std::vector<HWND> OpenMessageBoxes();
 
+// Visible top-level windows, oldest first (dialogs, popups, message boxes).
+std::vector<HWND> VisibleTopLevelWindows();
+
 QWidget* WidgetOf(HWND window);
 HWND WindowOf(QWidget* widget);
 // Renders a window with its children as it shows on screen.
