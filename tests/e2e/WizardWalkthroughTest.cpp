@@ -1,0 +1,250 @@
+// The whole wizard against router-sim in the lab, as a user walks through it:
+// French, detection, login, verify, a multi-megabyte firmware upload, the
+// language pack, the exit page. Saves a screenshot of every step when
+// FWU_SCREENSHOT_DIR names a folder (the demo uses this).
+#include "app/CMainWizardDlg.h"
+#include "app/CUpgradeApp.h"
+#include "app/UpgradeContext.h"
+#include "platform/Clock.h"
+#include "platform/kernel/Paths.h"
+#include "platform/testing/Testing.h"
+#include "res/resource.h"
+#include "tests/support/lab/Lab.h"
+
+#include <QComboBox>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <random>
+#include <set>
+#include <string>
+
+namespace {
+
+using platform::testing::WidgetOf;
+
+std::string Sha256Of(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    hash.addData(&file);
+    return hash.result().toHex().toStdString();
+}
+
+std::string WindowText(HWND h)
+{
+    char text[512] = {};
+    ::GetWindowTextA(h, text, sizeof(text));
+    return text;
+}
+
+void ClickItem(HWND parent, int id)
+{
+    HWND item = ::GetDlgItem(parent, id);
+    ASSERT_NE(item, nullptr) << "no control " << id;
+    QTest::mouseClick(WidgetOf(item), Qt::LeftButton, {}, QPoint(6, 6));
+}
+
+// A folder that looks like the program's own: the shipped skin beside a
+// message file that names a large firmware image.
+class ProgramFolder {
+public:
+    explicit ProgramFolder(const QString& binDir)
+    {
+        m_dir = QDir::temp().filePath(QString("fwu-e2e-%1").arg(QCoreApplication::applicationPid()));
+        QDir().mkpath(m_dir);
+        QFile::link(binDir + "/skin", m_dir + "/skin");
+        QFile::copy(binDir + "/English.ini", m_dir + "/English.ini");
+        m_image = m_dir + "/Brevane_big.bin";
+        std::ofstream image(m_image.toStdString(), std::ios::binary);
+        std::mt19937 random(7);
+        for (int i = 0; i < 6 * 1024 * 1024 / 4; ++i) {
+            auto word = random();
+            image.write(reinterpret_cast<const char*>(&word), 4);
+        }
+        image.close();
+        std::ofstream msg((m_dir + "/MSG.ini").toStdString());
+        msg << "[MSG]\nFillIP=Please enter the complete address.\nFW_FileName="
+            << platform::ToProgramPath(m_image.toStdString())
+            << "\nRetry=The router did not take the firmware.\nConnection=No connection to the router.\n";
+    }
+    ~ProgramFolder() { QDir(m_dir).removeRecursively(); }
+    QString Executable() const { return m_dir + "/fwupgrade"; }
+    const QString& Image() const { return m_image; }
+
+private:
+    QString m_dir;
+    QString m_image;
+};
+
+class Walkthrough {
+public:
+    explicit Walkthrough(const char* screenshotDir) : m_shots(screenshotDir ? screenshotDir : "") {}
+
+    std::set<std::string> seen;
+    std::string failure;
+
+    // Called every few milliseconds from whatever loop runs (wizard, popup, box).
+    void Step()
+    {
+        auto* main = static_cast<CMainWizardDlg*>(theApp.m_pMainWnd);
+        if (!main || !main->m_hWnd)
+            return;
+        HWND popup = FindPopup();
+        if (popup) {
+            Shot("06-busy-popup", popup);
+            return;
+        }
+        CWizardPage* page = main->GetActivePage();
+        if (!page || !page->m_hWnd)
+            return;
+        HWND p = page->m_hWnd;
+        switch (main->GetActivePageIndex()) {
+        case 0:
+            if (Once("language")) {
+                auto* combo = WidgetOf(::GetDlgItem(p, IDC_LANGUAGE_COMBO))->findChild<QComboBox*>();
+                combo->setCurrentIndex(2); // FR
+                Shot("01-language", main->m_hWnd);
+                ClickItem(p, IDC_LANGUAGE_NEXT);
+            }
+            break;
+        case 1:
+            if (UpgradeContext.firmwareBuild != 0 && Once("firmware-info")) {
+                Shot("02-firmware-information", main->m_hWnd);
+                ClickItem(p, IDC_FWINFO_START);
+            }
+            break;
+        case 2:
+            if (Once("login")) {
+                QTest::keyClicks(WidgetOf(::GetDlgItem(p, IDC_LOGIN_ADDRESS))->focusProxy(), "198.51.100.1");
+                QTest::keyClicks(WidgetOf(::GetDlgItem(p, IDC_LOGIN_USER))->focusProxy(), "admin");
+                QTest::keyClicks(WidgetOf(::GetDlgItem(p, IDC_LOGIN_PASSWORD))->focusProxy(), "admin");
+                Shot("03-login", main->m_hWnd);
+                ClickItem(main->m_hWnd, IDC_MAIN_NEXT);
+            }
+            break;
+        case 3:
+            if (Once("verify")) {
+                Shot("04-verify", main->m_hWnd);
+                ClickItem(main->m_hWnd, IDC_MAIN_NEXT);
+            }
+            break;
+        case 4: {
+            auto position = ::SendMessageA(::GetDlgItem(p, IDC_UPLOAD_PROGRESS), PBM_GETPOS, 0, 0);
+            if (position >= 30 && position < 100 && Once("upload"))
+                Shot("05-upload", main->m_hWnd);
+            break;
+        }
+        case 5:
+            if (::IsWindowVisible(::GetDlgItem(p, IDC_LANGPACK_LABEL1)) && Once("language-pack")) {
+                Shot("07-language-pack", main->m_hWnd);
+                ClickItem(p, IDC_LANGPACK_UPGRADE);
+            }
+            break;
+        case 6:
+            if (Once("exit")) {
+                Shot("08-exit", main->m_hWnd);
+                ClickItem(p, IDC_EXIT_BUTTON);
+            }
+            break;
+        default:
+            break;
+        }
+    }
+
+private:
+    bool Once(const std::string& step) { return seen.insert(step).second; }
+
+    static HWND FindPopup()
+    {
+        for (HWND h : platform::testing::VisibleTopLevelWindows())
+            if (::GetDlgItem(h, IDC_ACTION_FRAME1))
+                return h;
+        return nullptr;
+    }
+
+    void Shot(const std::string& name, HWND window)
+    {
+        if (m_shots.empty() || !m_taken.insert(name).second)
+            return;
+        QDir().mkpath(QString::fromStdString(m_shots));
+        platform::testing::Grab(window).save(QString::fromStdString(m_shots + "/" + name + ".png"));
+    }
+
+    std::string m_shots;
+    std::set<std::string> m_taken;
+};
+
+TEST(WizardWalkthrough, UpgradesFirmwareAndLanguagePackEndToEnd)
+{
+    FWU_REQUIRE_LAB();
+    std::string error;
+    auto sim = fwu::lab::RouterSim::Start({"--http-port", "80", "--user", "admin", "--pass", "admin", "--build", "8",
+                                           "--password", "admin", "--lang-auth", "basic", "--lang-user", "admin",
+                                           "--lang-pass", "admin"},
+                                          fwu::lab::Where::RouterNamespace, &error);
+    ASSERT_TRUE(sim) << error;
+
+    ProgramFolder folder(QCoreApplication::applicationDirPath());
+    platform::SetModuleFileNameForTesting(platform::ToProgramPath(folder.Executable().toStdString()).c_str());
+    // Twenty times real time: the language-pack page's 20-second wait and the
+    // popups' lingering ticks pass in about two seconds.
+    platform::Clock::SetRate(20);
+    platform::testing::SetMessageBoxHandler([](const platform::testing::MessageBoxInfo& info) {
+        ADD_FAILURE() << "unexpected message box: " << info.text;
+        return IDOK;
+    });
+
+    Walkthrough walk(std::getenv("FWU_SCREENSHOT_DIR"));
+    QTimer driver;
+    QObject::connect(&driver, &QTimer::timeout, [&walk] { walk.Step(); });
+    driver.start(20);
+    QTimer::singleShot(120000, [] {
+        ADD_FAILURE() << "the walk-through did not finish in time";
+        if (CWnd* main = theApp.m_pMainWnd)
+            main->PostMessage(WM_COMMAND, IDC_MAIN_EXIT, 0);
+    });
+
+    EXPECT_FALSE(theApp.InitInstance());
+    driver.stop();
+    platform::Clock::Reset();
+    platform::testing::SetMessageBoxHandler(nullptr);
+    platform::SetModuleFileNameForTesting(nullptr);
+
+    for (const char* step : {"language", "firmware-info", "login", "verify", "language-pack", "exit"})
+        EXPECT_TRUE(walk.seen.count(step)) << "never reached " << step;
+    EXPECT_EQ(UpgradeContext.languageIndex, 2);
+    EXPECT_EQ(UpgradeContext.firmwareBuild, 8);
+
+    // The router holds both files intact.
+    QDir received(QString::fromStdString(sim->OutDir()));
+    QStringList files = received.entryList(QDir::Files, QDir::Name);
+    std::string firmwareSha;
+    std::string packSha;
+    for (const QString& f : files) {
+        if (f.endsWith("Brevane_big.bin"))
+            firmwareSha = Sha256Of(received.filePath(f));
+        if (f.endsWith("Brevane_FR.lang"))
+            packSha = Sha256Of(received.filePath(f));
+    }
+    EXPECT_EQ(firmwareSha, Sha256Of(folder.Image()));
+    EXPECT_EQ(packSha, Sha256Of(QCoreApplication::applicationDirPath() + "/Firmware/Brevane_FR.lang"));
+    if (const char* copy = std::getenv("FWU_RECEIVED_DIR")) {
+        QDir().mkpath(copy);
+        for (const QString& f : files)
+            QFile::copy(received.filePath(f), QDir(copy).filePath(f));
+    }
+}
+
+} // namespace
