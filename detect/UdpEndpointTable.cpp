@@ -265,6 +265,8 @@ int UdpEndpointTable::GetLastSender(int number, DWORD& address)
 
 void UdpEndpointTable::ListLocalAddresses(DWORD* list, int& count)
 {
+    if (!list)
+        return;
     char hostName[kHostNameBufferSize];
     if (gethostname(hostName, sizeof hostName) == SOCKET_ERROR)
         return;

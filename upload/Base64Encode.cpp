@@ -17,6 +17,10 @@ long long GroupsPerLine(int lineLength)
 
 int Base64Encode(const unsigned char* src, char* dst, int len, int lineLength)
 {
+    if (!dst)
+        return 0;
+    if (!src)
+        len = 0;
     int written = 0;
     int onLine = 0;
     int i = 0;

@@ -7,8 +7,8 @@
 // group of three bytes, once the current line holds more than lineLength - 4
 // characters, "\r\n" is written and a new line begins; the padded tail of one
 // or two bytes is never followed by a break. dst must hold
-// Base64EncodedLength(len, lineLength) + 1 bytes. A negative len encodes
-// nothing.
+// Base64EncodedLength(len, lineLength) + 1 bytes. A negative len or a null
+// source encodes nothing; a null destination is left alone (result 0).
 int Base64Encode(const unsigned char* src, char* dst, int len, int lineLength);
 
 // Characters Base64Encode writes for len bytes, line breaks included,

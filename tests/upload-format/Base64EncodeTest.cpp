@@ -60,12 +60,16 @@ const EncodeCase kCases[] = {
 INSTANTIATE_TEST_SUITE_P(Texts, Encode, testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(Base64EncodeLength, NegativeLengthEncodesNothing)
+TEST(Base64EncodeArguments, NegativeLengthOrMissingBuffersEncodeNothing)
 {
     char dst[4] = {'#', '#', '#', '#'};
     EXPECT_EQ(Base64Encode(reinterpret_cast<const unsigned char*>("abc"), dst, -3, 76), 0);
     EXPECT_EQ(dst[0], '\0');
     EXPECT_EQ(Base64EncodedLength(-3, 76), 0);
+    dst[0] = '#';
+    EXPECT_EQ(Base64Encode(nullptr, dst, 3, 76), 0);
+    EXPECT_EQ(dst[0], '\0');
+    EXPECT_EQ(Base64Encode(reinterpret_cast<const unsigned char*>("abc"), nullptr, 3, 76), 0);
 }
 
 TEST(Base64EncodeLength, MatchesWhatTheEncoderWritesForEveryShape)
