@@ -82,7 +82,8 @@ const DialogItemTemplate kVerifyItems[] = {
 };
 
 const DialogItemTemplate kUploadItems[] = {
-    {"msctls_progress32", "", IDC_UPLOAD_PROGRESS, WS_VISIBLE | WS_BORDER, 0, 60, 120, 305, 12},
+    // Painted above the background picture, like the skinned controls.
+    {"msctls_progress32", "", IDC_UPLOAD_PROGRESS, WS_VISIBLE | WS_BORDER, kTransparent, 60, 120, 305, 12},
     {"Static", "", IDC_UPLOAD_LABEL1, kStatic, 0, 187, 43, 8, 8},
     {"Static", "", IDC_UPLOAD_LABEL2, kStatic, 0, 189, 52, 8, 8},
     {"Static", "", IDC_BACKGROUND, kStatic, 0, 0, 0, 425, 230},
