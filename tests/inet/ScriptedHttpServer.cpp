@@ -186,19 +186,7 @@ void ScriptedHttpServer::Serve(int socket)
         step = NextStep();
         std::size_t wanted = ContentLength(request.head);
         std::size_t limit = step.kind == ScriptStep::CloseMidBody ? std::min(wanted, step.bodyBytesBeforeClose) : wanted;
-        while (pending.size() < limit && !m_stopping) {
-            Readable state = WaitReadable(socket);
-            if (state == Readable::NotYet)
-                continue;
-            char buffer[65536];
-            ssize_t n = state == Readable::Yes ? ::recv(socket, buffer, sizeof(buffer), 0) : -1;
-            if (n <= 0)
-                break;
-            pending.append(buffer, static_cast<std::size_t>(n));
-        }
-        std::size_t taken = std::min(pending.size(), limit);
-        request.body = pending.substr(0, taken);
-        pending.erase(0, taken);
+        ReadBody(socket, pending, limit, step.keepBody, &request);
         Record(request);
         switch (step.kind) {
         case ScriptStep::CloseMidBody:
@@ -212,6 +200,30 @@ void ScriptedHttpServer::Serve(int socket)
             if (step.closeAfterReply)
                 return;
         }
+    }
+}
+
+void ScriptedHttpServer::ReadBody(int socket, std::string& pending, std::size_t limit, bool keep,
+                                  CapturedRequest* request)
+{
+    std::size_t received = 0;
+    for (;;) {
+        std::size_t taken = std::min(pending.size(), limit - received);
+        if (keep)
+            request->body.append(pending, 0, taken);
+        pending.erase(0, taken);
+        received += taken;
+        request->bodyLength = received;
+        if (received >= limit || m_stopping)
+            return;
+        Readable state = WaitReadable(socket);
+        if (state == Readable::NotYet)
+            continue;
+        char buffer[65536];
+        ssize_t n = state == Readable::Yes ? ::recv(socket, buffer, sizeof(buffer), 0) : -1;
+        if (n <= 0)
+            return;
+        pending.append(buffer, static_cast<std::size_t>(n));
     }
 }
 

@@ -18,7 +18,8 @@ namespace inettest {
 
 struct CapturedRequest {
     std::string head; // request line and header lines, through the blank line
-    std::string body;
+    std::string body;           // empty when the step did not keep it
+    std::size_t bodyLength = 0; // bytes received
 
     std::string RequestLine() const;
     // Header lines without CR LF, in wire order.
@@ -37,6 +38,7 @@ struct ScriptStep {
     std::string reply;
     std::size_t bodyBytesBeforeClose = 0;
     bool closeAfterReply = false;
+    bool keepBody = true; // false: count the body's bytes, keep none
 };
 
 ScriptStep ReplyWith(std::string reply, bool close = false);
@@ -59,6 +61,7 @@ private:
     void AcceptLoop();
     void Serve(int socket);
     bool ReadHead(int socket, std::string& pending, std::string* head);
+    void ReadBody(int socket, std::string& pending, std::size_t limit, bool keep, CapturedRequest* request);
     ScriptStep NextStep();
     bool NextIsNeverRead();
     void Record(CapturedRequest request);
