@@ -54,12 +54,15 @@ TEST_F(TimeLimits, aServerThatNeverAnswersEndsTheFirmwareRequestWithATimeout)
     ScriptedHttpServer server({silent});
     FirmwareRun run = RunFirmwareUpload(server.Port(), std::string(4000, 'i'));
     EXPECT_FALSE(run.ok);
-    // The end of the request completes with the failure; the worker goes on
-    // and its next call, the first read, fails.
-    EXPECT_EQ(LastCompletion().result, static_cast<DWORD_PTR>(FALSE));
-    EXPECT_EQ(LastCompletion().error, static_cast<DWORD>(ERROR_INTERNET_TIMEOUT));
-    EXPECT_EQ(run.failedStep, "read");
+    // Normally the end of the request is pending and completes with the
+    // failure; the worker goes on and its next call, the first read, fails.
+    // Had the limit struck before the end was called, the end itself fails.
+    EXPECT_THAT(run.failedStep, AnyOf(Eq("read"), Eq("end")));
     EXPECT_EQ(run.error, static_cast<DWORD>(ERROR_INTERNET_TIMEOUT));
+    if (run.failedStep == "read") {
+        EXPECT_EQ(LastCompletion().result, static_cast<DWORD_PTR>(FALSE));
+        EXPECT_EQ(LastCompletion().error, static_cast<DWORD>(ERROR_INTERNET_TIMEOUT));
+    }
 }
 
 TEST_F(TimeLimits, aServerThatNeverAnswersFailsTheLanguagePackEnd)
@@ -76,9 +79,12 @@ TEST_F(TimeLimits, aServerThatNeverAnswersFailsTheLanguagePackEnd)
 TEST_F(TimeLimits, aRefusedConnectionFailsTheFirstCallAfterSending)
 {
     FirmwareRun firmware = RunFirmwareUpload(ClosedPort(), std::string(3000, 'i'));
-    EXPECT_EQ(LastCompletion().error, static_cast<DWORD>(ERROR_INTERNET_CANNOT_CONNECT));
-    EXPECT_EQ(firmware.failedStep, "write");
+    // Sending is pending and completes with the failure, then the first
+    // write fails; a refusal quicker than the call fails the send itself.
+    EXPECT_THAT(firmware.failedStep, AnyOf(Eq("write"), Eq("send")));
     EXPECT_EQ(firmware.error, static_cast<DWORD>(ERROR_INTERNET_CANNOT_CONNECT));
+    if (firmware.failedStep == "write")
+        EXPECT_EQ(LastCompletion().error, static_cast<DWORD>(ERROR_INTERNET_CANNOT_CONNECT));
 
     LanguagePackRun pack = RunLanguagePackUpload(LangUrl(ClosedPort()), "pack", "", "");
     EXPECT_EQ(pack.failedStep, "send");
@@ -101,7 +107,7 @@ TEST_F(TimeLimits, aServerThatClosesMidBodyFailsTheUpload)
     ScriptedHttpServer server({vanish, vanish});
     FirmwareRun firmware = RunFirmwareUpload(server.Port(), std::string(4 << 20, 'i'));
     EXPECT_FALSE(firmware.ok);
-    EXPECT_THAT(firmware.failedStep, AnyOf(Eq("write"), Eq("read")));
+    EXPECT_THAT(firmware.failedStep, AnyOf(Eq("write"), Eq("end"), Eq("read")));
     EXPECT_EQ(firmware.error, static_cast<DWORD>(ERROR_INTERNET_CONNECTION_RESET));
 
     LanguagePackRun pack = RunLanguagePackUpload(LangUrl(server.Port()), std::string(4 << 20, 'p'), "", "");

@@ -90,8 +90,9 @@ TEST_F(FirmwareWire, reportsEverySendOnTheClientsThreadAndCompletesEveryPendingC
     EXPECT_EQ(total, request.head.size() + body.size());
 
     auto complete = recorder.EventsWithStatus(INTERNET_STATUS_REQUEST_COMPLETE);
+    // One completion per pending call, none for a call that returned TRUE
+    // (sending and ending are pending unless the network was quicker).
     EXPECT_EQ(static_cast<int>(complete.size()), run.pendingCalls);
-    EXPECT_GE(run.pendingCalls, 2); // sending and ending wait for the network
     for (const CallbackEvent& event : complete) {
         EXPECT_EQ(event.result, static_cast<DWORD_PTR>(TRUE));
         EXPECT_EQ(event.context, 2u);
