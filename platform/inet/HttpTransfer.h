@@ -51,6 +51,15 @@ public:
 
 private:
     using Clock = std::chrono::steady_clock;
+    // Reply bytes buffered before libcurl is asked to stop receiving until
+    // the program reads; receiving resumes below half of it.
+    static constexpr std::size_t kReplyBufferLimit = 1u << 20;
+    // A body written in one piece up to this size is kept so that an
+    // authentication challenge can be answered with the body sent again.
+    static constexpr std::uint64_t kReplayLimit = 16u << 20;
+    // The thread looks at its time limits at least this often.
+    static constexpr int kMaxPollMs = 250;
+
     enum class PendingCall { None, Send, End };
     // What the thread does once it has let go of its lock: the program's
     // callbacks first, then the release of a caller waiting for them.

@@ -1,0 +1,192 @@
+// libcurl's callbacks, on the transfer thread: the body handed out of the
+// program's buffer, the reply's header lines and body, and the wire trace
+// behind progress and time limits. No exception may cross them.
+#include "platform/inet/HttpTransfer.h"
+
+#include "platform/inet/RequestHeaders.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace platform::inet {
+namespace {
+
+bool StartsWithNoCase(std::string_view text, std::string_view prefix)
+{
+    return text.size() >= prefix.size() && HeaderNameEquals(text.substr(0, prefix.size()), prefix);
+}
+
+} // namespace
+
+std::size_t HttpTransfer::ReadBody(char* buffer, std::size_t size, std::size_t count, void* self)
+{
+    auto* transfer = static_cast<HttpTransfer*>(self);
+    std::lock_guard lock(transfer->m_mutex);
+    return transfer->ReadBodyLocked(buffer, size * count);
+}
+
+std::size_t HttpTransfer::ReadBodyLocked(char* buffer, std::size_t capacity)
+{
+    if (m_aborted)
+        return CURL_READFUNC_ABORT;
+    if (m_feed != nullptr && m_feedPos < m_feedLength) {
+        std::size_t n = std::min(capacity, m_feedLength - m_feedPos);
+        std::memcpy(buffer, m_feed + m_feedPos, n);
+        m_feedPos += n;
+        return n;
+    }
+    if (m_bodyGiven >= m_setup.bodyLength)
+        return 0;
+    m_sendPaused = true;
+    return CURL_READFUNC_PAUSE;
+}
+
+std::size_t HttpTransfer::OnHeaderLine(char* line, std::size_t size, std::size_t count, void* self)
+{
+    auto* transfer = static_cast<HttpTransfer*>(self);
+    Notices notices;
+    try {
+        std::lock_guard lock(transfer->m_mutex);
+        transfer->HeaderLineLocked(std::string_view(line, size * count), notices);
+    } catch (...) {
+        return 0; // libcurl ends the transfer; no exception may cross it
+    }
+    transfer->Deliver(notices);
+    return size * count;
+}
+
+void HttpTransfer::HeaderLineLocked(std::string_view line, Notices& notices)
+{
+    m_answerStarted = true;
+    if (StartsWithNoCase(line, "HTTP/")) {
+        m_headers.Begin(line);
+        m_answerChallenge = false;
+        m_waitFinalBlock = false;
+        return;
+    }
+    if (!StripLineEnd(line).empty()) {
+        m_headers.AddLine(line);
+        return;
+    }
+    // The blank line ends a block of headers.
+    DWORD status = m_headers.StatusCode();
+    if (status >= 100 && status < 200)
+        return;
+    if (status == 401 && m_attempt == 1 && ChallengeAnswerableLocked()) {
+        m_answerChallenge = true;
+        return;
+    }
+    if (status == 401 && m_attempt == 2) {
+        // libcurl answers this one itself unless it already did; the body
+        // or the end of the transfer tells which.
+        m_waitFinalBlock = true;
+        return;
+    }
+    MarkReplyReadyLocked(notices);
+}
+
+bool HttpTransfer::ChallengeAnswerableLocked()
+{
+    if (!m_setup.answerChallenges)
+        return false;
+    if (m_setup.bodyLength != 0 && m_replay.size() != m_setup.bodyLength)
+        return false; // the body was streamed and cannot be sent again
+    m_challengeScheme = 0;
+    for (DWORD i = 0;; ++i) {
+        std::optional<std::string> challenge = m_headers.Value("WWW-Authenticate", i);
+        if (!challenge)
+            break;
+        if (StartsWithNoCase(*challenge, "Digest"))
+            m_challengeScheme = CURLAUTH_DIGEST;
+        else if (StartsWithNoCase(*challenge, "Basic") && m_challengeScheme == 0)
+            m_challengeScheme = CURLAUTH_BASIC;
+    }
+    return m_challengeScheme != 0;
+}
+
+std::size_t HttpTransfer::OnReplyBody(char* data, std::size_t size, std::size_t count, void* self)
+{
+    auto* transfer = static_cast<HttpTransfer*>(self);
+    std::size_t total = size * count;
+    Notices notices;
+    {
+        std::lock_guard lock(transfer->m_mutex);
+        if (transfer->m_aborted)
+            return 0;
+        if (transfer->m_answerChallenge)
+            return total; // the challenge's own page is not the reply
+        if (transfer->BufferedLocked() >= kReplyBufferLimit) {
+            transfer->m_recvPaused = true;
+            return CURL_WRITEFUNC_PAUSE;
+        }
+        try {
+            transfer->m_reply.append(data, total);
+        } catch (...) {
+            return 0; // libcurl ends the transfer; no exception may cross it
+        }
+        transfer->m_waitFinalBlock = false;
+        transfer->MarkReplyReadyLocked(notices);
+        transfer->m_changed.notify_all();
+    }
+    transfer->Deliver(notices);
+    return total;
+}
+
+int HttpTransfer::OnWire(CURL*, curl_infotype type, char*, std::size_t size, void* self)
+{
+    auto* transfer = static_cast<HttpTransfer*>(self);
+    Notices notices;
+    try {
+        std::lock_guard lock(transfer->m_mutex);
+        transfer->WireLocked(type, size, notices);
+    } catch (...) {
+        return 0; // a lost trace entry only delays progress; nothing may cross libcurl
+    }
+    transfer->Deliver(notices);
+    return 0;
+}
+
+void HttpTransfer::WireLocked(curl_infotype type, std::size_t size, Notices& notices)
+{
+    Clock::time_point now = Clock::now();
+    switch (type) {
+    case CURLINFO_HEADER_OUT:
+        m_lastProgress = now;
+        m_attemptHeadOut = true;
+        if (m_setup.bodyLength == 0)
+            m_bodyDoneAt = now;
+        if (m_attempt != 1)
+            break;
+        notices.push_back({Notice::Sent, static_cast<DWORD>(size)});
+        if (!m_headSent) {
+            m_headSent = true;
+            notices.push_back({Notice::ReleaseHead});
+            if (m_pending == PendingCall::Send)
+                CompletePendingLocked(notices, true, 0);
+        }
+        break;
+    case CURLINFO_DATA_OUT:
+        m_lastProgress = now;
+        if (m_attemptBodyOut < m_setup.bodyLength && m_attemptBodyOut + size >= m_setup.bodyLength)
+            m_bodyDoneAt = now;
+        m_attemptBodyOut += size;
+        if (m_attempt != 1)
+            break;
+        m_bodySent += size;
+        if (m_writeWaiting && !m_writeReleaseQueued && m_bodySent >= m_writeEnd) {
+            m_writeReleaseQueued = true;
+            notices.push_back({Notice::Sent, m_writeLength});
+            notices.push_back({Notice::ReleaseWrite});
+        }
+        break;
+    case CURLINFO_HEADER_IN:
+    case CURLINFO_DATA_IN:
+        m_lastProgress = now;
+        m_answerStarted = true;
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace platform::inet
