@@ -1,5 +1,5 @@
 // CreateDIBitmap: packed bitmaps to screen-format bitmaps, with every pointer
-// checked against the GlobalAlloc block it lies in.
+// checked against the GlobalAlloc block holding the bitmap.
 #include "platform/gdi/AllocationBounds.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/DibDecoder.h"
@@ -12,12 +12,14 @@ namespace {
 
 // How many bytes are readable from p to the end of its block; 0 when p lies
 // in no known block.
-std::size_t ReadableFrom(const void* p)
+std::size_t ReadableFrom(const void* p, const void** block = nullptr)
 {
     const void* base = nullptr;
     std::size_t size = 0;
     if (!p || !FindAllocationBounds(p, &base, &size))
         return 0;
+    if (block)
+        *block = base;
     return size - static_cast<std::size_t>(static_cast<const std::uint8_t*>(p) - static_cast<const std::uint8_t*>(base));
 }
 
@@ -64,10 +66,14 @@ HBITMAP CreateDIBitmap(HDC dc, const BITMAPINFOHEADER* header, DWORD init, const
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
     }
-    std::size_t infoSize = ReadableFrom(info);
-    std::size_t bitsSize = ReadableFrom(bits);
-    if (infoSize < sizeof(BITMAPINFOHEADER) || bitsSize == 0 || !HeaderAgrees(header, info)) {
-        SetLastError(ERROR_INVALID_PARAMETER); // outside any block whose end is known, or inconsistent
+    // Pixels computed from a corrupt colour count may point past the block,
+    // perhaps into another one: they must lie in the block of the header.
+    const void* infoBlock = nullptr;
+    const void* bitsBlock = nullptr;
+    std::size_t infoSize = ReadableFrom(info, &infoBlock);
+    std::size_t bitsSize = ReadableFrom(bits, &bitsBlock);
+    if (infoSize < sizeof(BITMAPINFOHEADER) || bitsSize == 0 || infoBlock != bitsBlock || !HeaderAgrees(header, info)) {
+        SetLastError(ERROR_INVALID_PARAMETER); // outside the block, or inconsistent
         return nullptr;
     }
     QImage image;

@@ -432,10 +432,11 @@ HBITMAP CreateCompatibleBitmap(HDC dc, int width, int height);
 // Decodes a packed bitmap: 1, 4 and 8 bits per pixel with a colour table of
 // biClrUsed entries (all 2^n when 0), BI_RLE8 and BI_RLE4, 16 bits (5-5-5 or
 // BI_BITFIELDS), 24 and 32 bits (BI_RGB or BI_BITFIELDS), bottom-up or
-// top-down (negative biHeight). The header, colour table and bits must lie
-// inside blocks from GlobalAlloc so that their ends are known; anything
-// running past its block, or malformed, is refused with null. With header and
-// info apart, their dimensions and depth must agree. Only DIB_RGB_COLORS.
+// top-down (negative biHeight). The info (header and colour table) and the
+// bits must lie inside one block from GlobalAlloc, so that its end is known;
+// anything running past the block, or malformed, is refused with null. With
+// header and info apart, their dimensions and depth must agree. Only
+// DIB_RGB_COLORS.
 HBITMAP CreateDIBitmap(HDC dc, const BITMAPINFOHEADER* header, DWORD init, const void* bits,
                        const BITMAPINFO* info, UINT usage);
 

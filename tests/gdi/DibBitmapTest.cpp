@@ -65,6 +65,16 @@ TEST(DibBitmap, refusesPointersOutsideAnyBlock)
               nullptr);
 }
 
+TEST(DibBitmap, refusesPixelsInAnotherBlock)
+{
+    // What a corrupt colour count computes may land in some other block.
+    PackedDib dib = BuildDib(CyclePicture(2, 2, {qRgb(1, 2, 3)}), {Layout::Rgb24});
+    GlobalBlock header(std::vector<std::uint8_t>(dib.bytes.begin(), dib.bytes.begin() + 40));
+    GlobalBlock pixels(std::vector<std::uint8_t>(dib.bytes.begin() + 40, dib.bytes.end()));
+    auto* info = reinterpret_cast<const BITMAPINFO*>(header.data());
+    EXPECT_EQ(CreateDIBitmap(nullptr, &info->bmiHeader, CBM_INIT, pixels.data(), info, DIB_RGB_COLORS), nullptr);
+}
+
 TEST(DibBitmap, refusesPixelsRunningPastTheBlock)
 {
     PackedDib dib = BuildDib(CyclePicture(8, 8, {qRgb(1, 2, 3)}), {Layout::Rgb24});
