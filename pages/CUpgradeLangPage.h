@@ -1,0 +1,62 @@
+// The wizard step after the firmware: it finds the router again (the
+// detection procedure behind the busy popup, first 20 seconds after the page
+// is shown, later by its Detect button), then its Upgrade button posts the
+// language pack of the wizard's language to the router on a worker thread,
+// judges the router's verdict and moves on to the exit page, or reports the
+// failure after a second attempt and offers its Exit button.
+#pragma once
+
+#include "app/CWizardPage.h"
+#include "detect/DetectionProcedure.h"
+#include "skin/CHoverButtonEx.h"
+#include "skin/CPictureStatic.h"
+#include "skin/CSkinLabel.h"
+#include "upload/LanguagePackWorker.h"
+
+class CUpgradeApp;
+
+// The upload fields (m_bUploadOk, m_packPath, m_uploadUrl, the credentials,
+// m_packData, m_packSize) come from LanguagePackUpload, the part of the page
+// that LanguagePackWorker works on.
+class CUpgradeLangPage : public CWizardPage, public LanguagePackUpload {
+public:
+    explicit CUpgradeLangPage(CWnd* pParent = nullptr);
+
+    CPictureStatic m_background; // 1015
+    CSkinLabel m_label1;         // 1048, shown once the router is found
+    CSkinLabel m_label2;         // 1049, shown until then
+    CHoverButtonEx m_btnUpgrade; // 1059
+    CHoverButtonEx m_btnExit;    // 1060, shown after a final upload failure
+    CHoverButtonEx m_btnDetect;  // 1061, hidden once the router is found
+    CUpgradeApp* m_pApp;
+    // The search; it holds m_bDetected and the router's reply body.
+    DetectionProcedure m_detection;
+
+    BOOL IsRouterFound() const { return m_detection.IsDetected(); }
+    // The pack file of a language index (1 English, 2 French, 3 German);
+    // null for any other index.
+    static LPCSTR PackPathFor(int languageIndex);
+
+    void OnUpgrade();
+    void OnDetect();
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override;
+    BOOL OnInitDialog() override;
+    void OnTimer(UINT_PTR nIDEvent);
+    LRESULT OnDetectNotify(WPARAM wParam, LPARAM lParam);
+    LRESULT OnSetNotify(WPARAM wParam, LPARAM lParam);
+
+    DECLARE_MESSAGE_MAP()
+
+private:
+    enum class Attempt { Accepted, Failed, PackMissing };
+
+    // Runs the detection behind a busy popup of the kind, then shows the page's
+    // found state.
+    void DetectBehindPopup(int popupKind, UINT startDelayMs);
+    void ShowFoundState();
+    Attempt RunAttempt();
+    void ChooseCredentials();
+    bool ReadPack(HANDLE file);
+};

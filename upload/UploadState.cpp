@@ -1,0 +1,3 @@
+#include "upload/UploadState.h"
+
+UploadStateRecord UploadState;

@@ -1,0 +1,42 @@
+// What the firmware upload's three parties share: the upload page (user-
+// interface thread), UploadWorker (its own thread) and UploadStatusCallback
+// (the HTTP client's threads). The worker and the callback meet through the
+// two auto-reset events; everything that reaches the page is a posted
+// WM_UPLOAD_STATUS.
+#pragma once
+
+#include "platform/afxwin.h"
+#include "platform/win32/wininet.h"
+
+#include <atomic>
+#include <cstdint>
+
+// Posted to UploadState.pageWindow. wParam > 0 (lParam 0): that many more
+// bytes of the request went out. wParam 0: the upload ended, lParam says how.
+#define WM_UPLOAD_STATUS (WM_USER + 101)
+#define UPLOAD_FINISHED 0
+#define UPLOAD_FAILED 1
+#define UPLOAD_NO_CONNECTION 2
+
+// Context values the worker gives its handles; the callback tells them apart by these.
+#define UPLOAD_CONTEXT_CONNECTION 1
+#define UPLOAD_CONTEXT_REQUEST 2
+
+struct UploadStateRecord {
+    // Written by the page before the worker starts.
+    HWND pageWindow = nullptr;
+    // Written by the worker from a call's result and by the callback from the
+    // handle-created notification (the same value); atomics because both
+    // threads may store at once.
+    std::atomic<HINTERNET> hInternet{nullptr};
+    std::atomic<HINTERNET> hConnect{nullptr};
+    std::atomic<HINTERNET> hRequest{nullptr};
+    // Made by the worker, set by the callback, released by the worker.
+    std::atomic<HANDLE> connectCreated{nullptr};
+    std::atomic<HANDLE> requestDone{nullptr};
+    // Sum of the progress notifications; touched by the page only. 64 bits, so
+    // that the percentage of a large image never overflows.
+    std::uint64_t bytesReported = 0;
+};
+
+extern UploadStateRecord UploadState;

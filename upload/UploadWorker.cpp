@@ -1,0 +1,287 @@
+#include "upload/UploadWorker.h"
+
+#include "app/UpgradeContext.h"
+#include "upload/MultipartBody.h"
+#include "upload/UploadJob.h"
+#include "upload/UploadRequestLines.h"
+#include "upload/UploadState.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <optional>
+#include <string>
+
+namespace {
+
+constexpr DWORD kWritePiece = 1460;
+constexpr DWORD kReplyPiece = 255;
+// Above every time limit of the HTTP client (60 s for a reply): a pending call
+// ends long before, so this only guards against a completion that never comes.
+constexpr DWORD kCompletionWaitMs = 180000;
+
+bool IsErrorStatus(DWORD status) { return status < 200 || status >= 400; }
+
+// One run of the upload. Everything it opens is released by the destructor,
+// whichever step ended it, before the final notification goes out.
+class FirmwareUpload {
+public:
+    explicit FirmwareUpload(const UploadJobRecord& job) : m_job(job) {}
+    ~FirmwareUpload() { Release(); }
+    FirmwareUpload(const FirmwareUpload&) = delete;
+    FirmwareUpload& operator=(const FirmwareUpload&) = delete;
+
+    // The final notification's lParam.
+    LPARAM Run();
+
+private:
+    enum class Connection { Made, Failed, Refused };
+
+    bool Await(BOOL result, const std::atomic<HANDLE>& event);
+    bool CreateEvents();
+    bool OpenSession();
+    Connection Connect();
+    bool OpenRequest();
+    bool ReadImage();
+    bool AddHeaders();
+    bool AddHeader(const std::string& line);
+    bool SendRequest();
+    std::optional<DWORD> ReplyStatus();
+    void ReadReply();
+    void Release();
+
+    HINTERNET Request() const { return UploadState.hRequest.load(); }
+
+    const UploadJobRecord& m_job;
+    MultipartBody m_body;
+};
+
+LPARAM FirmwareUpload::Run()
+{
+    if (!CreateEvents() || !OpenSession())
+        return UPLOAD_FAILED;
+    switch (Connect()) {
+    case Connection::Made:
+        break;
+    case Connection::Refused:
+        return UPLOAD_NO_CONNECTION;
+    case Connection::Failed:
+        return UPLOAD_FAILED;
+    }
+    if (!OpenRequest() || !ReadImage() || !AddHeaders() || !SendRequest())
+        return UPLOAD_FAILED;
+    std::optional<DWORD> status = ReplyStatus();
+    ReadReply();
+    return status && !IsErrorStatus(*status) ? UPLOAD_FINISHED : UPLOAD_FAILED;
+}
+
+// A call that is pending is waited for and then taken as done: when it failed
+// after all, the next call fails. Any other failure ends the upload.
+bool FirmwareUpload::Await(BOOL result, const std::atomic<HANDLE>& event)
+{
+    if (result)
+        return true;
+    if (GetLastError() != ERROR_IO_PENDING)
+        return false;
+    return WaitForSingleObject(event.load(), kCompletionWaitMs) == WAIT_OBJECT_0;
+}
+
+bool FirmwareUpload::CreateEvents()
+{
+    UploadState.connectCreated = CreateEventA(nullptr, FALSE, FALSE, nullptr);
+    UploadState.requestDone = CreateEventA(nullptr, FALSE, FALSE, nullptr);
+    return UploadState.connectCreated.load() != nullptr && UploadState.requestDone.load() != nullptr;
+}
+
+bool FirmwareUpload::OpenSession()
+{
+    UploadState.hInternet =
+        InternetOpenA(kFirmwareUserAgent, INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, INTERNET_FLAG_ASYNC);
+    if (UploadState.hInternet.load() == nullptr)
+        return false;
+    return InternetSetStatusCallback(UploadState.hInternet.load(), UploadStatusCallback) !=
+           INTERNET_INVALID_STATUS_CALLBACK;
+}
+
+FirmwareUpload::Connection FirmwareUpload::Connect()
+{
+    HINTERNET connection =
+        InternetConnectA(UploadState.hInternet.load(), m_job.host, kFirmwareServerPort, UpgradeContext.userName,
+                         m_job.password, INTERNET_SERVICE_HTTP, 0, UPLOAD_CONTEXT_CONNECTION);
+    if (connection != nullptr) {
+        UploadState.hConnect = connection;
+        return Connection::Made;
+    }
+    if (GetLastError() != ERROR_IO_PENDING)
+        return Connection::Refused;
+    // The callback stores the handle before it sets the event.
+    if (WaitForSingleObject(UploadState.connectCreated.load(), kCompletionWaitMs) != WAIT_OBJECT_0)
+        return Connection::Failed;
+    return UploadState.hConnect.load() != nullptr ? Connection::Made : Connection::Failed;
+}
+
+bool FirmwareUpload::OpenRequest()
+{
+    HINTERNET request = HttpOpenRequestA(UploadState.hConnect.load(), "POST", m_job.objectPath, nullptr, nullptr,
+                                         nullptr, INTERNET_FLAG_NO_CACHE_WRITE | INTERNET_FLAG_KEEP_CONNECTION,
+                                         UPLOAD_CONTEXT_REQUEST);
+    if (request != nullptr) {
+        UploadState.hRequest = request;
+        return true;
+    }
+    return Await(FALSE, UploadState.requestDone) && Request() != nullptr;
+}
+
+// The image is read straight into its place in the one body buffer.
+bool FirmwareUpload::ReadImage()
+{
+    HANDLE file = CreateFileA(m_job.firmwarePath, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE || file == nullptr)
+        return false;
+    DWORD sizeHigh = 0;
+    DWORD size = GetFileSize(file, &sizeHigh);
+    bool ok = sizeHigh == 0 && size != INVALID_FILE_SIZE &&
+              m_body.Prepare(UploadVariant::Firmware, m_job.firmwarePath, size) == MultipartBody::Error::None;
+    if (ok && size > 0) {
+        DWORD read = 0;
+        ok = ReadFile(file, m_body.FileData(), size, &read, nullptr) && read == size;
+    }
+    CloseHandle(file);
+    if (!ok)
+        m_body.Release();
+    return ok;
+}
+
+bool FirmwareUpload::AddHeader(const std::string& line)
+{
+    return HttpAddRequestHeadersA(Request(), line.c_str(), static_cast<DWORD>(line.size()),
+                                  HTTP_ADDREQ_FLAG_ADD_IF_NEW) != FALSE;
+}
+
+bool FirmwareUpload::AddHeaders()
+{
+    std::optional<std::string> authorization = BasicAuthorizationLine(UpgradeContext.userName.str(), m_job.password);
+    if (!authorization)
+        return false;
+    if (!AddHeader(kFirmwareAcceptLine) || !AddHeader(kFirmwareAcceptLanguageLine) ||
+        !AddHeader(ContentTypeLine(UploadVariant::Firmware)) || !AddHeader(kAcceptEncodingLine) ||
+        !AddHeader(ContentLengthLine(m_body.Size())))
+        return false;
+    if (!AddHeader(FirmwareRefererLine(m_job.host))) {
+        char number[16];
+        std::snprintf(number, sizeof(number), "%d", static_cast<int>(GetLastError()));
+        AfxMessageBox(number, MB_OK);
+        return false;
+    }
+    return AddHeader(*authorization);
+}
+
+// Starts the request, writes the whole body (its trailing zero byte included)
+// in pieces of at most 1460 bytes, and ends it.
+bool FirmwareUpload::SendRequest()
+{
+    INTERNET_BUFFERSA buffers{};
+    buffers.dwStructSize = INTERNET_BUFFERSA_SIZE_32BIT;
+    if (!Await(HttpSendRequestExA(Request(), &buffers, nullptr, 0, UPLOAD_CONTEXT_REQUEST), UploadState.requestDone))
+        return false;
+    const BYTE* data = m_body.Data();
+    for (DWORD offset = 0, total = m_body.Size(); offset < total;) {
+        DWORD piece = std::min(kWritePiece, total - offset);
+        DWORD written = 0;
+        if (!Await(InternetWriteFile(Request(), data + offset, piece, &written), UploadState.requestDone))
+            return false;
+        offset += piece;
+    }
+    return Await(HttpEndRequestA(Request(), nullptr, HSR_INITIATE, UPLOAD_CONTEXT_REQUEST), UploadState.requestDone);
+}
+
+// No status means no reply came: the end of the request failed after it pended.
+std::optional<DWORD> FirmwareUpload::ReplyStatus()
+{
+    DWORD status = 0;
+    DWORD length = sizeof(status);
+    if (!HttpQueryInfoA(Request(), HTTP_QUERY_STATUS_CODE | HTTP_QUERY_FLAG_NUMBER, &status, &length, nullptr))
+        return std::nullopt;
+    return status;
+}
+
+// Reads the reply to its end and drops it: the router's page is not judged.
+void FirmwareUpload::ReadReply()
+{
+    for (;;) {
+        char piece[kReplyPiece + 1] = {};
+        INTERNET_BUFFERSA out{};
+        out.dwStructSize = INTERNET_BUFFERSA_SIZE_32BIT;
+        out.lpvBuffer = piece;
+        out.dwBufferLength = kReplyPiece;
+        if (!Await(InternetReadFileExA(Request(), &out, 0, UPLOAD_CONTEXT_REQUEST), UploadState.requestDone))
+            return;
+        DWORD got = std::min(out.dwBufferLength, kReplyPiece);
+        piece[got] = '\0';
+        if (got == 0)
+            return;
+    }
+}
+
+// The request first: closing it stops its transfer, after which no callback
+// can touch the events any more.
+void FirmwareUpload::Release()
+{
+    m_body.Release();
+    for (std::atomic<HINTERNET>* handle : {&UploadState.hRequest, &UploadState.hConnect, &UploadState.hInternet}) {
+        if (HINTERNET h = handle->exchange(nullptr))
+            InternetCloseHandle(h);
+    }
+    for (std::atomic<HANDLE>* event : {&UploadState.connectCreated, &UploadState.requestDone}) {
+        if (HANDLE h = event->exchange(nullptr))
+            CloseHandle(h);
+    }
+}
+
+} // namespace
+
+DWORD UploadWorker(LPVOID job)
+{
+    LPARAM outcome = UPLOAD_FAILED;
+    if (job != nullptr) {
+        FirmwareUpload upload(*static_cast<const UploadJobRecord*>(job));
+        outcome = upload.Run();
+    }
+    PostMessageA(UploadState.pageWindow, WM_UPLOAD_STATUS, 0, outcome);
+    return outcome == UPLOAD_FINISHED ? 0 : 1;
+}
+
+void CALLBACK UploadStatusCallback(HINTERNET, DWORD_PTR context, DWORD status, LPVOID info, DWORD infoLength)
+{
+    switch (status) {
+    case INTERNET_STATUS_HANDLE_CREATED: {
+        if (info == nullptr || infoLength < sizeof(INTERNET_ASYNC_RESULT))
+            return;
+        auto created = reinterpret_cast<HINTERNET>(static_cast<const INTERNET_ASYNC_RESULT*>(info)->dwResult);
+        if (context == UPLOAD_CONTEXT_CONNECTION) {
+            UploadState.hConnect = created;
+            SetEvent(UploadState.connectCreated.load());
+        } else if (context == UPLOAD_CONTEXT_REQUEST) {
+            UploadState.hRequest = created;
+        }
+        return;
+    }
+    case INTERNET_STATUS_REQUEST_SENT: {
+        DWORD bytes = 0;
+        if (context != UPLOAD_CONTEXT_REQUEST || info == nullptr || infoLength < sizeof(bytes))
+            return;
+        std::memcpy(&bytes, info, sizeof(bytes));
+        // A count of 0 would read as the final "finished" notification.
+        if (bytes > 0)
+            PostMessageA(UploadState.pageWindow, WM_UPLOAD_STATUS, bytes, 0);
+        return;
+    }
+    case INTERNET_STATUS_REQUEST_COMPLETE:
+        if (context == UPLOAD_CONTEXT_REQUEST)
+            SetEvent(UploadState.requestDone.load());
+        return;
+    default:
+        return;
+    }
+}

@@ -1,0 +1,31 @@
+// The firmware upload: a thread that posts the multipart form of the image to
+// "/upgrade_flash.cgi" with the asynchronous HTTP client, and the client's
+// status callback that reports progress and completes its pending calls.
+//
+// Contract with the page (UploadState.pageWindow):
+// - WM_UPLOAD_STATUS (n, 0) for every send of the request, headers and body
+//   alike, n > 0;
+// - exactly one final notification, posted after every handle and event of
+//   the run has been released: (0, UPLOAD_FINISHED), (0, UPLOAD_FAILED) or
+//   (0, UPLOAD_NO_CONNECTION).
+//
+// The exchange counts as finished when the router answered with a success
+// status (200 to 399); an error status (401, 403, 404, 5xx ...) or no answer
+// is a failure. The reply body is read to its end either way and not examined.
+// When reading the body fails after a success status, the router has taken
+// the whole image and said so: that run still finishes.
+//
+// Every wait on an event is bounded (longer than any of the HTTP client's own
+// time limits), so the worker always ends and always posts.
+#pragma once
+
+#include "platform/afxwin.h"
+#include "platform/win32/wininet.h"
+
+// Thread start routine; the argument is the UploadJobRecord to send. Its exit
+// code is not used.
+DWORD UploadWorker(LPVOID job);
+
+// The HTTP client's status callback for the firmware upload.
+void CALLBACK UploadStatusCallback(HINTERNET handle, DWORD_PTR context, DWORD status, LPVOID info,
+                                   DWORD infoLength);
