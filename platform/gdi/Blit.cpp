@@ -48,7 +48,10 @@ bool Draw(DeviceContext& dc, const QRect& logical, DWORD rop, const QImage* sour
         }
         destination = ReadTarget(dc, logical);
     }
-    QImage result = ComposeRop(rop, logical.size(), source, needs.destination ? &destination : nullptr, pattern);
+    // A plain copy draws the source as it is; the rest are computed per pixel.
+    QImage result = rop == SRCCOPY && source ? *source
+                                             : ComposeRop(rop, logical.size(), source,
+                                                          needs.destination ? &destination : nullptr, pattern);
     if (result.isNull()) {
         SetLastError(ERROR_NOT_ENOUGH_MEMORY);
         return false;
