@@ -69,8 +69,9 @@ void CUploadPage::StartUpload()
 {
     CString path = MessageText("FW_FileName");
     // A name that does not fit the job is treated as not found rather than
-    // cut: a cut path could name another file.
-    bool fits = path.GetLength() < static_cast<int>(sizeof(m_firmwarePath));
+    // cut: a cut path could name another file. An empty name would make the
+    // file search list the whole current directory.
+    bool fits = !path.IsEmpty() && path.GetLength() < static_cast<int>(sizeof(m_firmwarePath));
     std::memset(m_firmwarePath, 0, sizeof(m_firmwarePath));
     if (fits)
         std::memcpy(m_firmwarePath, path.GetString(), static_cast<std::size_t>(path.GetLength()));
