@@ -12,7 +12,8 @@
 namespace {
 
 constexpr UINT kHostTemplate = 4100;
-constexpr UINT kPageTemplate = 4101;
+// Page ids are their template ids, as in the program.
+constexpr UINT kPageIds[] = {4101, 4102, 4103};
 
 const DialogItemTemplate kHostItems[] = {
     {"Static", "", 1000, WS_VISIBLE | SS_BLACKFRAME, 0, 0, 0, 200, 100},
@@ -21,11 +22,15 @@ const DialogTemplate kHost = {kHostTemplate, WS_POPUP | DS_SETFONT, 0, 0, 0, 200
 const DialogItemTemplate kPageItems[] = {
     {"Edit", "", 2000, WS_VISIBLE | WS_TABSTOP | WS_BORDER, 0, 10, 10, 60, 14},
 };
-const DialogTemplate kPage = {kPageTemplate, WS_CHILD | DS_SETFONT, 0, 0, 0, 200, 100, "", "Arial", 8, kPageItems, 1};
+const DialogTemplate kPages[] = {
+    {kPageIds[0], WS_CHILD | DS_SETFONT, 0, 0, 0, 200, 100, "", "Arial", 8, kPageItems, 1},
+    {kPageIds[1], WS_CHILD | DS_SETFONT, 0, 0, 0, 200, 100, "", "Arial", 8, kPageItems, 1},
+    {kPageIds[2], WS_CHILD | DS_SETFONT, 0, 0, 0, 200, 100, "", "Arial", 8, kPageItems, 1},
+};
 
 class ScriptedPage : public CWizardPage {
 public:
-    explicit ScriptedPage(std::vector<std::string>* log) : CWizardPage(kPageTemplate), m_log(log) {}
+    ScriptedPage(UINT id, std::vector<std::string>* log) : CWizardPage(id), m_log(log) {}
     BOOL created = TRUE;
     BOOL canLeave = TRUE;
     BOOL canCancel = TRUE;
@@ -70,12 +75,13 @@ protected:
     static void SetUpTestSuite()
     {
         platform::RegisterDialogTemplate(kHost);
-        platform::RegisterDialogTemplate(kPage);
+        for (const DialogTemplate& page : kPages)
+            platform::RegisterDialogTemplate(page);
     }
     void SetUp() override
     {
-        for (UINT id : {11u, 12u, 13u}) {
-            pages.push_back(std::make_unique<ScriptedPage>(&log));
+        for (UINT id : kPageIds) {
+            pages.push_back(std::make_unique<ScriptedPage>(id, &log));
             host.AddPage(pages.back().get(), id);
         }
     }
@@ -112,7 +118,7 @@ TEST_F(FrameTest, NextAndBackFollowTheHooks)
     host.OnNext();
     EXPECT_EQ(host.GetActivePageIndex(), 1);
     EXPECT_FALSE(Page(0).IsWindowVisible());
-    Page(1).next = 11; // a page id: straight back to the first
+    Page(1).next = kPageIds[0]; // a page id: straight back to the first
     host.OnNext();
     EXPECT_EQ(host.GetActivePageIndex(), 0);
     host.OnNext();
@@ -130,7 +136,7 @@ TEST_F(FrameTest, NextAndBackFollowTheHooks)
 TEST_F(FrameTest, NextOnTheLastPageAndBackOnTheFirstDoNothing)
 {
     Open();
-    Page(0).back = 13;
+    Page(0).back = kPageIds[2];
     host.OnBack();
     EXPECT_EQ(host.GetActivePageIndex(), 0);
     host.OnNext();
@@ -150,7 +156,7 @@ TEST_F(FrameTest, RefusedCreationKeepsThePageHiddenAndIsNotAskedAgain)
     log.clear();
     host.OnNext();
     EXPECT_EQ(host.GetActivePageIndex(), 1);
-    EXPECT_EQ(log, (std::vector<std::string>{"11:leave", "12:shown"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"4101:leave", "4102:shown"}));
 }
 
 TEST_F(FrameTest, PageThatRefusesToBeLeftStaysActive)
@@ -170,7 +176,7 @@ TEST_F(FrameTest, CancelAsksOnlyPagesThatWereShown)
     Page(1).canCancel = FALSE;
     log.clear();
     host.SendMessage(WM_COMMAND, IDCANCEL, 0);
-    EXPECT_EQ(log, (std::vector<std::string>{"11:cancel", "12:cancel"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"4101:cancel", "4102:cancel"}));
     EXPECT_TRUE(::IsWindowVisible(host.m_hWnd));
 }
 

@@ -92,10 +92,14 @@ protected:
         Settle();
     }
 
+    // Types each part of a dotted address into its field of the address control.
     void TypeAddress(const char* text)
     {
-        QWidget* field = platform::testing::WidgetOf(login.m_ipAddress.m_hWnd)->focusProxy();
-        QTest::keyClicks(field, text);
+        QList<QLineEdit*> fields = platform::testing::WidgetOf(login.m_ipAddress.m_hWnd)->findChildren<QLineEdit*>();
+        ASSERT_EQ(fields.size(), 4);
+        QStringList parts = QString(text).split('.');
+        for (int i = 0; i < parts.size() && i < 4; ++i)
+            QTest::keyClicks(fields[i], parts[i]);
     }
 
     void TypeInto(int id, const char* text)
@@ -103,10 +107,23 @@ protected:
         QTest::keyClicks(platform::testing::WidgetOf(::GetDlgItem(login.m_hWnd, id))->focusProxy(), text);
     }
 
+    // A point of the strip below the pages where the two main backgrounds differ.
+    static QPoint DistinctStripPoint()
+    {
+        QImage with(QCoreApplication::applicationDirPath() + "/skin/main_background.bmp");
+        QImage without(QCoreApplication::applicationDirPath() + "/skin/main_background_plain.bmp");
+        for (int y = 346; y < std::min(with.height(), without.height()); ++y)
+            for (int x = 0; x < 40; ++x)
+                if (with.pixel(x, y) != without.pixel(x, y))
+                    return QPoint(x, y);
+        return QPoint(-1, -1);
+    }
+
     QColor StripPixel()
     {
-        QImage image = platform::testing::Grab(main.m_hWnd);
-        return QColor(image.pixel(20, 400));
+        QPoint p = DistinctStripPoint();
+        EXPECT_GE(p.x(), 0) << "the two backgrounds look alike";
+        return QColor(platform::testing::Grab(main.m_hWnd).pixel(p));
     }
 
     CString Caption(CWnd& w)
