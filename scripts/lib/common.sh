@@ -6,7 +6,7 @@ FWU_BUILD=${FWU_BUILD:-$FWU_ROOT/build}
 
 # Debian packages the project builds, tests and runs with.
 FWU_PACKAGES=(
-  build-essential cmake ninja-build pkg-config
+  build-essential cmake ninja-build pkg-config dpkg-dev
   qt6-base-dev libcurl4-openssl-dev libcpp-httplib-dev libssl-dev zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation fonts-liberation2 fonts-dejavu-core
