@@ -1,0 +1,138 @@
+// LanguagePackWorker on its own thread against a plain TCP listener: the
+// verdict table, a reply without a marker accepted only with a success
+// status, compressed replies judged after decoding, and the flags that close
+// the busy popup.
+#include "app/UpgradeContext.h"
+#include "platform/Clock.h"
+#include "tests/upload/CaptureServer.h"
+#include "tests/upload/UploadTestSupport.h"
+#include "upload/LanguagePackWorker.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <optional>
+
+namespace {
+
+using namespace uploadtest;
+
+constexpr char kWrongFile[] = "Upgrade file is not the correct type or version for this device. Upgrade failed.\n"
+                              "Please obtain the correct file and try again.";
+constexpr char kNoResources[] = "Firmware upgrade terminated due to insufficient resources. Upgrade failed.\n"
+                                "Please try again when system is idle (no traffic).";
+constexpr char kRefused[] = "Cannot upload, please contact your administrator.";
+
+std::string Marker(int n) { return "AutoUpgradeRet\"value=\"" + std::to_string(n); }
+
+struct VerdictCase {
+    const char* name;
+    ScriptedReply reply;
+    bool accepted;
+    const char* warning; // null: no box
+};
+
+class LanguagePackWorkerTest : public ::testing::TestWithParam<VerdictCase> {
+protected:
+    static void SetUpTestSuite() { RegisterTestTemplates(); }
+    void SetUp() override
+    {
+        platform::Clock::SetStepped(true);
+        UpgradeContext.actionDone = 0;
+        UpgradeContext.actionFailed = 0;
+        ASSERT_TRUE(owner.Create(4801, nullptr));
+    }
+    void TearDown() override
+    {
+        owner.DestroyWindow();
+        platform::Clock::Reset();
+    }
+
+    // Runs the worker on a thread of its own, as the page does, until it has
+    // raised the flag that closes the popup.
+    UINT RunWorker(const std::string& url)
+    {
+        upload.m_uploadUrl = url.c_str();
+        upload.m_packPath = ".\\Firmware\\Brevane_EN.lang";
+        const char pack[] = "language pack bytes";
+        upload.m_packSize = sizeof(pack) - 1;
+        upload.m_packData.reset(new BYTE[upload.m_packSize]);
+        std::memcpy(upload.m_packData.get(), pack, upload.m_packSize);
+        upload.m_hVerdictOwner = owner.m_hWnd;
+        CWinThread* thread = AfxBeginThread(LanguagePackWorker, &upload);
+        EXPECT_NE(thread, nullptr);
+        EXPECT_TRUE(platform::testing::WaitUntil([] { return UpgradeContext.actionDone.load() != 0; }, 20000));
+        return upload.m_bUploadOk ? 1 : 0;
+    }
+
+    std::string Url() const { return "http://127.0.0.1:" + std::to_string(server.Port()) + "/upload_lang.cgi"; }
+
+    CaptureServer server;
+    BoxRecorder boxes;
+    StatusWindow owner;
+    LanguagePackUpload upload;
+};
+
+TEST_P(LanguagePackWorkerTest, JudgesTheReply)
+{
+    const VerdictCase& c = GetParam();
+    ASSERT_TRUE(server.Listening()) << server.Error();
+    server.Script({c.reply});
+    RunWorker(Url());
+
+    EXPECT_EQ(upload.m_bUploadOk, c.accepted);
+    EXPECT_EQ(UpgradeContext.actionFailed.load(), c.accepted ? 0 : 1);
+    EXPECT_EQ(upload.m_packData, nullptr) << "the worker frees the pack";
+    auto shown = boxes.Boxes();
+    if (c.warning == nullptr) {
+        EXPECT_TRUE(shown.empty()) << shown.front().text;
+        return;
+    }
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text, c.warning);
+    EXPECT_EQ(shown[0].caption, "Warning");
+    EXPECT_EQ(shown[0].type & MB_ICONMASK, static_cast<UINT>(MB_ICONWARNING));
+    EXPECT_EQ(shown[0].owner, owner.m_hWnd);
+    EXPECT_TRUE(shown[0].fromWorkerThread);
+}
+
+const std::string kPage = "<html><form>done</form></html>";
+
+INSTANTIATE_TEST_SUITE_P(
+    Verdicts, LanguagePackWorkerTest,
+    ::testing::Values(
+        VerdictCase{"NoMarker", ScriptedReply{200, {}, kPage}, true, nullptr},
+        VerdictCase{"EmptyReply", ScriptedReply{200, {}, ""}, true, nullptr},
+        VerdictCase{"Marker1", ScriptedReply{200, {}, "<x " + Marker(1) + "\">"}, false, kWrongFile},
+        VerdictCase{"Marker2", ScriptedReply{200, {}, "<x " + Marker(2) + "\">"}, false, kNoResources},
+        VerdictCase{"Marker3", ScriptedReply{200, {}, "<x " + Marker(3) + "\">"}, false, kRefused},
+        // Marker 1 is searched first, wherever it stands.
+        VerdictCase{"Marker1AfterMarker2", ScriptedReply{200, {}, Marker(2) + " then " + Marker(1)}, false, kWrongFile},
+        VerdictCase{"GzippedMarker3", ScriptedReply{200, {"Content-Encoding: gzip"}, Gzip("<x " + Marker(3) + ">")},
+                    false, kRefused},
+        VerdictCase{"GzippedNoMarker", ScriptedReply{200, {"Content-Encoding: gzip"}, Gzip(kPage)}, true, nullptr},
+        // A refusal by status is a failed attempt, told by no box of its own.
+        VerdictCase{"Unauthorized", ScriptedReply{401, {}, kPage}, false, nullptr},
+        VerdictCase{"Forbidden", ScriptedReply{403, {}, kPage}, false, nullptr},
+        VerdictCase{"NotFound", ScriptedReply{404, {}, kPage}, false, nullptr},
+        VerdictCase{"ServerError", ScriptedReply{500, {}, kPage}, false, nullptr},
+        VerdictCase{"Unavailable", ScriptedReply{503, {}, kPage}, false, nullptr},
+        VerdictCase{"ErrorStatusWithMarker", ScriptedReply{500, {}, Marker(2)}, false, kNoResources},
+        VerdictCase{"RedirectWithoutMarker", ScriptedReply{302, {"Location: /status.htm"}, kPage}, true, nullptr}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(LanguagePackWorkerTest, TransportFailureIsAFailedAttemptWithoutABox)
+{
+    std::uint16_t unused;
+    {
+        CaptureServer gone;
+        unused = gone.Port();
+    }
+    RunWorker("http://127.0.0.1:" + std::to_string(unused) + "/upload_lang.cgi");
+    EXPECT_FALSE(upload.m_bUploadOk);
+    EXPECT_EQ(UpgradeContext.actionFailed.load(), 1);
+    EXPECT_EQ(upload.m_packData, nullptr);
+    EXPECT_TRUE(boxes.Boxes().empty());
+}
+
+} // namespace
