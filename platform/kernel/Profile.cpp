@@ -92,34 +92,31 @@ DWORD CopyOut(const std::string& text, LPSTR buffer, DWORD size)
     return static_cast<DWORD>(n);
 }
 
-// A list of names, each NUL-terminated, ending with an extra NUL.
+// A list of names, each NUL-terminated, ending with an extra NUL. A list
+// that fits exactly is whole; one that does not is cut inside the last name
+// that fits, followed by two NULs, and the answer is size - 2.
 DWORD CopyList(const std::vector<std::string>& names, LPSTR buffer, DWORD size)
 {
     if (!buffer || size == 0)
         return 0;
+    std::string list;
+    for (const auto& name : names) {
+        list += name;
+        list += '\0';
+    }
+    if (list.size() + 1 <= size) {
+        std::memcpy(buffer, list.data(), list.size());
+        buffer[list.size()] = '\0';
+        return static_cast<DWORD>(list.size());
+    }
     if (size == 1) {
         buffer[0] = '\0';
         return 0;
     }
-    DWORD used = 0;
-    for (const auto& name : names) {
-        for (char c : name) {
-            if (used + 2 >= size) {
-                buffer[used] = '\0';
-                buffer[used + 1] = '\0';
-                return size - 2;
-            }
-            buffer[used++] = c;
-        }
-        if (used + 2 >= size) {
-            buffer[used] = '\0';
-            buffer[used + 1 < size ? used + 1 : used] = '\0';
-            return size - 2;
-        }
-        buffer[used++] = '\0';
-    }
-    buffer[used] = '\0';
-    return used;
+    std::memcpy(buffer, list.data(), size - 2);
+    buffer[size - 2] = '\0';
+    buffer[size - 1] = '\0';
+    return size - 2;
 }
 
 } // namespace

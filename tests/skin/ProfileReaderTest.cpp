@@ -1,0 +1,80 @@
+// Single INI values of any length, and the default for what is absent.
+#include "skin/CProfileReader.h"
+
+#include "tests/skin/SkinTestFiles.h"
+
+#include "tests/skin/NamedRows.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+SKINTEST_NAMED_ROWS;
+
+using skintest::TempSkinDir;
+
+class ProfileReaderLengthTest : public ::testing::TestWithParam<int> {};
+
+// Lengths around the buffer's growth steps, where a cut would hide.
+TEST_P(ProfileReaderLengthTest, ReturnsTheWholeValue)
+{
+    TempSkinDir dir;
+    std::string value;
+    for (int i = 0; i < GetParam(); ++i)
+        value += static_cast<char>('a' + i % 26);
+    dir.WriteText("MSG.ini", "[MSG]\r\nRetry=" + value + "\r\nAfter=1\r\n");
+    CProfileReader reader(dir.ProgramPath("MSG.ini").c_str());
+    EXPECT_EQ(reader.GetString("MSG", "Retry").str(), value);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lengths, ProfileReaderLengthTest, ::testing::Values(1, 510, 511, 512, 1023, 1024, 2000),
+                         [](const auto& info) { return "Chars" + std::to_string(info.param); });
+
+struct AbsentCase {
+    const char* name;
+    const char* section;
+    const char* key;
+    const char* defaultValue;
+    const char* expected;
+};
+
+class ProfileReaderAbsentTest : public ::testing::TestWithParam<AbsentCase> {};
+
+TEST_P(ProfileReaderAbsentTest, AnswersTheDefault)
+{
+    TempSkinDir dir;
+    dir.WriteText("MSG.ini", "[MSG]\r\nFillIP=Please fill in the address\r\nEmpty=\r\n");
+    CProfileReader reader(dir.ProgramPath("MSG.ini").c_str());
+    const AbsentCase& c = GetParam();
+    EXPECT_EQ(reader.GetString(c.section, c.key, c.defaultValue), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ProfileReaderAbsentTest,
+                         ::testing::Values(AbsentCase{"MissingKey", "MSG", "Retry", "again", "again"},
+                                           AbsentCase{"MissingKeyNoDefault", "MSG", "Retry", nullptr, ""},
+                                           AbsentCase{"MissingSection", "Other", "FillIP", "x", "x"},
+                                           AbsentCase{"EmptyValue", "MSG", "Empty", "d", ""},
+                                           AbsentCase{"NullKey", "MSG", nullptr, "fallback", "fallback"},
+                                           AbsentCase{"NullKeyNoDefault", "MSG", nullptr, nullptr, ""},
+                                           AbsentCase{"NullSection", nullptr, "FillIP", "fallback", "fallback"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ProfileReaderTest, MissingFileAnswersTheDefault)
+{
+    CProfileReader reader("\\nowhere\\at\\all\\MSG.ini");
+    EXPECT_EQ(reader.GetString("MSG", "FillIP", "none"), "none");
+}
+
+TEST(ProfileReaderTest, KeepsItsOwnCopyOfThePath)
+{
+    TempSkinDir dir;
+    dir.WriteText("MSG.ini", "[MSG]\r\nFillIP=Fill\r\n");
+    std::string path = dir.ProgramPath("MSG.ini");
+    CProfileReader reader(path.c_str());
+    path.assign(path.size(), 'x');
+    EXPECT_EQ(reader.GetString("MSG", "FillIP"), "Fill");
+}
+
+} // namespace
