@@ -5,7 +5,9 @@
 # fields, its dependencies against what the program really links, its files
 # (everything the program reads, the launcher, the desktop entry and icons,
 # and nothing else), and the unpacked files against the build tree's runtime
-# folder, whose skin the skin-assets tests vet.
+# folder, whose skin the skin-assets tests vet. Then it runs the same checks
+# over a doctored copy and a shortened Depends list, to show that they see
+# the faults they are there for.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/package-lib.sh"
 
@@ -15,8 +17,7 @@ runtime=$2
 version=$3
 package=$(package_file "$work")
 root=$work/root
-program_dir=$root/usr/lib/fwupgrade
-program=$program_dir/fwupgrade
+program=$root/usr/lib/fwupgrade/fwupgrade
 
 field() { dpkg-deb -f "$package" "$1"; }
 
@@ -41,16 +42,16 @@ EOF
 # Package names of the Depends field, one per line, without versions;
 # alternatives count as present.
 depends_names() {
-  field Depends | tr ',|' '\n\n' | sed -e 's/(.*)//' -e 's/:any//' -e 's/^[[:space:]]*//' -e 's/[[:space:]]*$//' |
+  field Depends | sed 's/[,|]/\n/g' | sed -e 's/(.*)//' -e 's/:any//' -e 's/^[[:space:]]*//' -e 's/[[:space:]]*$//' |
     grep -v '^$' | sort -u
 }
 
+# check_dependencies DEPENDS: DEPENDS as depends_names gives it.
 check_dependencies() {
-  local depends name soname path owner
-  depends=$(depends_names)
+  local depends=$1 name soname path owner
   # What the program needs to show its windows, talk HTTP and draw the skin's faces.
   for name in libqt6widgets6 libqt6gui6 libqt6core6 libcurl4 libc6 libstdc++6 fonts-liberation fonts-liberation2; do
-    grep -qx "$name" <<<"$depends" || fail "Depends lacks $name: $(field Depends)"
+    grep -qx "$name" <<<"$depends" || fail "Depends lacks $name"
   done
   # Build and test packages are never needed to run it.
   while read -r name; do
@@ -62,6 +63,9 @@ check_dependencies() {
   # Every library the program links must come from a package it depends on.
   local resolved
   resolved=$(ldd "$program") || { fail "ldd cannot resolve the program's libraries"; return; }
+  local needed
+  needed=$(readelf -d "$program" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')
+  grep -q '^libcurl\.so' <<<"$needed" || fail "readelf shows no libcurl among the linked libraries: $needed"
   while read -r soname; do
     # "soname => path (address)", or "path (address)" for the dynamic loader.
     path=$(awk -v so="$soname" '
@@ -77,7 +81,7 @@ check_dependencies() {
     elif ! grep -qx "$owner" <<<"$depends"; then
       fail "the program needs $soname from $owner, which Depends does not name"
     fi
-  done < <(readelf -d "$program" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')
+  done <<<"$needed"
 }
 
 # package_owning PATH: the package that installed the file. With /lib merged
@@ -94,7 +98,7 @@ package_owning() {
 # --- Files --------------------------------------------------------------------------
 # Every file the package must hold, with the mode it must have.
 required_files() {
-  local bitmap
+  local bitmap image
   cat <<EOF
 usr/bin/fwupgrade|755
 usr/lib/fwupgrade/fwupgrade|755
@@ -109,13 +113,14 @@ usr/share/icons/hicolor/32x32/apps/fwupgrade.png|644
 usr/share/icons/hicolor/48x48/apps/fwupgrade.png|644
 EOF
   # The firmware image the message file names, and every picture the skin names.
-  printf 'usr/lib/fwupgrade/%s|644\n' "$(ini_value "$runtime/MSG.ini" MSG FW_FileName | tr '\\' /)"
+  image=$(ini_value "$runtime/MSG.ini" MSG FW_FileName | to_slashes)
+  printf 'usr/lib/fwupgrade/%s|644\n' "${image:-FW_FileName-missing-from-MSG.ini}"
   grep -i '\.FilePath[[:space:]]*=' "$runtime/English.ini" | sed -e 's/^[^=]*=[[:space:]]*//' -e 's/[[:space:]]*$//' -e 's/\r$//' |
-    tr '\\' / | sort -u | while read -r bitmap; do printf 'usr/lib/fwupgrade/%s|644\n' "$bitmap"; done
+    to_slashes | sort -u | while read -r bitmap; do printf 'usr/lib/fwupgrade/%s|644\n' "$bitmap"; done
 }
 
 check_required_files() {
-  local path mode actual
+  local root=$1 path mode actual
   while IFS='|' read -r path mode; do
     if [ ! -f "$root/$path" ]; then
       fail "the package lacks /$path"
@@ -128,7 +133,7 @@ check_required_files() {
 
 # Anything else (tests, the simulator, build tools, stray build files) has no place in it.
 check_nothing_else() {
-  local path
+  local root=$1 path
   while read -r path; do
     case $path in
       usr/bin/fwupgrade | usr/lib/fwupgrade/fwupgrade | usr/lib/fwupgrade/English.ini | usr/lib/fwupgrade/MSG.ini) ;;
@@ -137,6 +142,9 @@ check_nothing_else() {
       *) fail "the package holds /$path, which is not part of the program" ;;
     esac
   done < <(cd "$root" && find . -type f -o -type l | sed 's|^\./||' | sort)
+}
+
+check_owners() {
   local line
   while read -r line; do
     fail "$line (files must belong to root)"
@@ -145,7 +153,7 @@ check_nothing_else() {
 
 # Byte copies of the build tree's runtime files, and none of those left out.
 check_same_as_build_tree() {
-  local file relative
+  local program_dir=$1/usr/lib/fwupgrade file relative
   while read -r file; do
     relative=${file#"$runtime"/}
     if [ ! -f "$program_dir/$relative" ]; then
@@ -204,21 +212,52 @@ check_icons() {
       fail "$png is not a PNG file"
       continue
     fi
-    [ $(((b[16] << 24) | (b[17] << 16) | (b[18] << 8) | b[19])) -eq "$size" ] &&
-      [ $(((b[20] << 24) | (b[21] << 16) | (b[22] << 8) | b[23])) -eq "$size" ] ||
+    if [ $(((b[16] << 24) | (b[17] << 16) | (b[18] << 8) | b[19])) -ne "$size" ] ||
+      [ $(((b[20] << 24) | (b[21] << 16) | (b[22] << 8) | b[23])) -ne "$size" ]; then
       fail "$png is not $size x $size"
+    fi
     [ "${b[25]}" -eq 6 ] || fail "$png has colour type ${b[25]}, not RGBA (6): its transparency is lost"
   done
 }
 
+# --- Do the checks see faults? ----------------------------------------------------------
+# faults_of CMD...: what CMD would report, on a failure count of its own.
+faults_of() { { ( failures=0; "$@" ) >/dev/null || true; } 2>&1; }
+
+check_the_checks() {
+  local depends=$1 doctored=$work/doctored picture faults
+  faults=$(faults_of check_dependencies "$(grep -vx libcurl4 <<<"$depends")")
+  grep -q 'from libcurl4, which Depends does not name' <<<"$faults" ||
+    fail "without libcurl4 in Depends the dependency check still passed: ${faults:-no fault}"
+
+  rm -rf "$doctored"
+  cp -a "$root" "$doctored"
+  picture=$(ini_value "$runtime/English.ini" Login Background.FilePath | to_slashes)
+  rm -f "$doctored/usr/lib/fwupgrade/$picture"
+  cp "$doctored/usr/lib/fwupgrade/fwupgrade" "$doctored/usr/lib/fwupgrade/router-sim"
+  chmod 600 "$doctored/usr/lib/fwupgrade/MSG.ini"
+  printf 'x' >>"$doctored/usr/lib/fwupgrade/English.ini"
+  faults=$(faults_of check_required_files "$doctored"; faults_of check_nothing_else "$doctored"
+           faults_of check_same_as_build_tree "$doctored")
+  local expected
+  for expected in "lacks /usr/lib/fwupgrade/$picture" "holds /usr/lib/fwupgrade/router-sim" \
+                  "MSG.ini has mode 600" "English.ini differs"; do
+    grep -qF "$expected" <<<"$faults" || fail "the file checks missed a doctored fault: $expected"
+  done
+  rm -rf "$doctored"
+}
+
+depends=$(depends_names)
 check_fields
-check_dependencies
-check_required_files
-check_nothing_else
-check_same_as_build_tree
+check_dependencies "$depends"
+check_required_files "$root"
+check_nothing_else "$root"
+check_owners
+check_same_as_build_tree "$root"
 check_program
 check_launcher
 check_desktop_entry
 check_icons
+check_the_checks "$depends"
 echo "Depends: $(field Depends)"
 finish

@@ -47,3 +47,7 @@ ini_value() {
       }
     }' "$1"
 }
+
+# The program writes paths with backslashes; the file system wants slashes.
+# shellcheck disable=SC1003
+to_slashes() { tr '\\' /; }

@@ -113,7 +113,7 @@ echo "  screenshot: $work/installed.png"
 broken=$work/broken
 rm -rf "$broken"
 cp -a "$root" "$broken"
-picture=$(ini_value "$broken/usr/lib/fwupgrade/English.ini" Language Background.FilePath | tr '\\' /)
+picture=$(ini_value "$broken/usr/lib/fwupgrade/English.ini" Language Background.FilePath | to_slashes)
 [ -n "$picture" ] || die "English.ini names no background for the first page"
 rm -f "$broken/usr/lib/fwupgrade/$picture"
 run_program "$broken" broken
