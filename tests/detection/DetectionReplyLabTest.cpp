@@ -175,8 +175,10 @@ TEST_P(IgnoredReplies, AreDroppedAndTheRoutersAnswerIsTaken)
     StartSearch();
     ASSERT_TRUE(m_wire->WaitForDiscoveries(1));
     Request request = m_wire->Discoveries()[0];
-    if (c.craft != Craft::None)
-        ASSERT_TRUE(stranger.SendTo(request.source, request.sourcePort, StrangerReply(request, c.craft), &error)) << error;
+    if (c.craft != Craft::None) {
+        auto reply = StrangerReply(request, c.craft);
+        ASSERT_TRUE(stranger.SendTo(request.source, request.sourcePort, reply, &error)) << error;
+    }
     ASSERT_TRUE(WaitUntilDetected());
     Settle(); // lets anything sent after the answer arrive too
 
@@ -215,7 +217,9 @@ class SetRequestInterface : public DetectionLabTest, public testing::WithParamIn
 TEST_P(SetRequestInterface, FollowsTheStateOfTheSearch)
 {
     const InterfaceCase& c = GetParam();
-    StartRouter({"--ignore-first", c.ignoreFirst, "--reply-delay-ms", c.answerAfterGiveUp ? "300" : "0"});
+    // A late answer is held back a whole second of real time, so that program
+    // time surely reaches the give-up before it arrives.
+    StartRouter({"--ignore-first", c.ignoreFirst, "--reply-delay-ms", c.answerAfterGiveUp ? "1000" : "0"});
     OpenPage(PageKind::FirmwareInfo);
     StartSearch();
     ASSERT_TRUE(m_wire->WaitForDiscoveries(1));

@@ -115,7 +115,7 @@ TEST_P(SearchOnTwoInterfaces, ThreeFromTheFirstTwoFromTheSecondThenGivesUpAt30Se
     EXPECT_EQ(firstPorts.size(), 3u);
     for (int i = 3; i < 5; ++i) {
         EXPECT_EQ(requests[i].source, kPcAddressB) << "request " << i;
-        EXPECT_EQ(requests[i].sourcePort, requests[3].sourcePort) << "re-sent from the one socket of the second interface";
+        EXPECT_EQ(requests[i].sourcePort, requests[3].sourcePort) << "re-sent from the second interface's one socket";
     }
     for (const Request& r : requests) {
         EXPECT_NE(r.source, kPcAddressC) << "only the first two interfaces are ever used";
