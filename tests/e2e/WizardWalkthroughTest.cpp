@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QLineEdit>
 #include <QTest>
 #include <QTimer>
 
@@ -127,7 +128,10 @@ public:
             break;
         case 2:
             if (Once("login")) {
-                QTest::keyClicks(WidgetOf(::GetDlgItem(p, IDC_LOGIN_ADDRESS))->focusProxy(), "198.51.100.1");
+                QList<QLineEdit*> fields = WidgetOf(::GetDlgItem(p, IDC_LOGIN_ADDRESS))->findChildren<QLineEdit*>();
+                QStringList parts = QString("198.51.100.1").split('.');
+                for (int i = 0; i < 4 && i < fields.size(); ++i)
+                    QTest::keyClicks(fields[i], parts[i]);
                 QTest::keyClicks(WidgetOf(::GetDlgItem(p, IDC_LOGIN_USER))->focusProxy(), "admin");
                 QTest::keyClicks(WidgetOf(::GetDlgItem(p, IDC_LOGIN_PASSWORD))->focusProxy(), "admin");
                 Shot("03-login", main->m_hWnd);
