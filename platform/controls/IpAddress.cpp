@@ -85,7 +85,7 @@ IpState* StateOf(Window* w) { return w->control ? static_cast<IpState*>(w->contr
 void Layout(Window* w)
 {
     IpState* s = StateOf(w);
-    QRect client = w->ClientRectInWidget();
+    QRect client = w->ClientRectInWidget().adjusted(1, 1, -1, -1); // inside the frame
     int dotWidth = 6;
     int fieldWidth = std::max((client.width() - 3 * dotWidth) / 4, 1);
     int x = client.left();
@@ -207,6 +207,15 @@ LRESULT IpAddressProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam)
         auto dc = reinterpret_cast<HDC>(wParam);
         HBRUSH brush = AskControlColor(w, WM_CTLCOLOREDIT, dc);
         FillRect(dc, &r, brush ? brush : GetSysColorBrush(COLOR_WINDOW));
+        // The control frames itself like an edit field.
+        HBRUSH frame = CreateSolidBrush(RGB(0, 0, 0));
+        RECT edges[4] = {{r.left, r.top, r.right, r.top + 1},
+                         {r.left, r.bottom - 1, r.right, r.bottom},
+                         {r.left, r.top, r.left + 1, r.bottom},
+                         {r.right - 1, r.top, r.right, r.bottom}};
+        for (const RECT& e : edges)
+            FillRect(dc, &e, frame);
+        DeleteObject(frame);
         return TRUE;
     }
     case WM_PAINT: {

@@ -5,6 +5,7 @@
 #include "platform/testing/Testing.h"
 
 #include <QImage>
+#include <QLineEdit>
 #include <QTest>
 #include <QWidget>
 
@@ -171,6 +172,73 @@ TEST_F(WindowCoreTest, EditKeepsTypedTextAndLimit)
     CWnd::FromHandle(edit)->GetWindowText(text);
     EXPECT_EQ(text, "abcde");
     dialog.DestroyWindow();
+}
+
+} // namespace
+
+namespace {
+
+const DialogItemTemplate kAddressItems[] = {
+    {"SysIPAddress32", "", 1100, WS_VISIBLE | WS_TABSTOP, 0, 10, 10, 103, 15},
+};
+const DialogTemplate kAddressDialog = {4002, WS_POPUP | DS_SETFONT, 0, 0, 0, 200, 40, "", "Arial", 8, kAddressItems, 1};
+
+class AddressControlTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { platform::RegisterDialogTemplate(kAddressDialog); }
+    void SetUp() override
+    {
+        ASSERT_TRUE(dialog.Create(4002, nullptr));
+        dialog.ShowWindow(SW_SHOW);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(platform::testing::WidgetOf(dialog.m_hWnd)));
+        control = ::GetDlgItem(dialog.m_hWnd, 1100);
+        fields = platform::testing::WidgetOf(control)->findChildren<QLineEdit*>();
+        ASSERT_EQ(fields.size(), 4);
+    }
+    void TearDown() override { dialog.DestroyWindow(); }
+
+    // Types each key into whichever field has the focus, as the keyboard does.
+    void Type(const char* keys)
+    {
+        fields[0]->setFocus();
+        for (const char* k = keys; *k; ++k) {
+            QWidget* focus = QApplication::focusWidget();
+            ASSERT_TRUE(focus && platform::testing::WidgetOf(control)->isAncestorOf(focus));
+            QTest::keyClicks(focus, QString(QChar(*k)));
+        }
+    }
+    int Filled(DWORD* address) { return static_cast<int>(::SendMessageA(control, IPM_GETADDRESS, 0, reinterpret_cast<LPARAM>(address))); }
+
+    CDialog dialog;
+    HWND control = nullptr;
+    QList<QLineEdit*> fields;
+};
+
+TEST_F(AddressControlTest, DotsAndThirdDigitsMoveToTheNextField)
+{
+    Type("192.168.1.1");
+    DWORD address = 0;
+    EXPECT_EQ(Filled(&address), 4);
+    EXPECT_EQ(address, MAKEIPADDRESS(192, 168, 1, 1));
+    ::SendMessageA(control, IPM_CLEARADDRESS, 0, 0);
+    // The third digit moved on already, so the dot after it changes nothing.
+    Type("100200.30.40");
+    EXPECT_EQ(Filled(&address), 4);
+    EXPECT_EQ(address, MAKEIPADDRESS(100, 200, 30, 40));
+}
+
+TEST_F(AddressControlTest, BlankFieldsCountAndValuesAreCapped)
+{
+    EXPECT_TRUE(::SendMessageA(control, IPM_ISBLANK, 0, 0));
+    DWORD address = 1;
+    EXPECT_EQ(Filled(&address), 0);
+    EXPECT_EQ(address, 0u);
+    Type("999.7");
+    EXPECT_FALSE(::SendMessageA(control, IPM_ISBLANK, 0, 0));
+    EXPECT_EQ(Filled(&address), 2);
+    EXPECT_EQ(address, MAKEIPADDRESS(255, 7, 0, 0));
+    Type("x");
+    EXPECT_EQ(fields[0]->text(), "255") << "only digits go into a field";
 }
 
 } // namespace
