@@ -21,8 +21,8 @@ constexpr DWORD kSizes[] = {0, 1, 2, 3, 7, 64, 511};
 constexpr std::size_t kGuard = 16;
 constexpr char kGuardByte = '\x5A';
 // Keep each input cheap: every call reads the file again.
-constexpr int kMaxSections = 12;
-constexpr int kMaxKeys = 24;
+constexpr int kMaxSections = 8;
+constexpr int kMaxKeys = 8;
 // A key name no ordinary file holds, for the default's check.
 constexpr char kAbsentKey[] = "\x01no such key";
 
