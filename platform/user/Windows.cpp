@@ -141,7 +141,10 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
     Dispatch(w, WM_SIZE, SIZE_RESTORED, MAKELPARAM(static_cast<WORD>(client.width()), static_cast<WORD>(client.height())));
     if (w->IsChild())
         RestackChildren(parent);
-    if (style & WS_VISIBLE)
+    // A child created without WS_VISIBLE stays hidden when its parent shows.
+    if (w->IsChild())
+        w->widget->setVisible((style & WS_VISIBLE) != 0);
+    else if (style & WS_VISIBLE)
         w->widget->setVisible(true);
     return handle;
 }

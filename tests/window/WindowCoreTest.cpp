@@ -242,3 +242,21 @@ TEST_F(AddressControlTest, BlankFieldsCountAndValuesAreCapped)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(WindowCoreTest, ChildCreatedHiddenStaysHiddenWhenItsParentShows)
+{
+    TestDialog dialog;
+    ASSERT_TRUE(dialog.Create(4001, nullptr));
+    HWND hidden = ::CreateWindowExA(0, "Static", "x", WS_CHILD | SS_BLACKRECT, 0, 0, 20, 20, dialog.m_hWnd,
+                                    reinterpret_cast<HMENU>(static_cast<std::intptr_t>(1200)), nullptr, nullptr);
+    dialog.ShowWindow(SW_SHOW);
+    EXPECT_FALSE(platform::testing::WidgetOf(hidden)->isVisible());
+    EXPECT_FALSE(::IsWindowVisible(hidden));
+    ::ShowWindow(hidden, SW_SHOW);
+    EXPECT_TRUE(platform::testing::WidgetOf(hidden)->isVisible());
+    dialog.DestroyWindow();
+}
+
+} // namespace
