@@ -82,6 +82,9 @@ protected:
             it->second.pending = false;
             proc = it->second.proc;
         }
+        // The entry counts for the next tick again: FireDue skipped it while
+        // it was pending, so a timer that is the only one must be re-armed.
+        Arm();
         HWND hwnd = timer->key.first;
         UINT_PTR id = timer->key.second;
         if (proc) {

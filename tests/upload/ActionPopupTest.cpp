@@ -165,4 +165,32 @@ TEST_F(ActionPopupTest, FramesCycleOneEveryTwoSecondsWithTheKindsLabel)
     EXPECT_EQ(label, "Searching for the router again, please wait...");
 }
 
+// The same rules with time running by itself (fifty times real time): the
+// popup's timer is the only one and must keep ticking on its own.
+TEST_F(ActionPopupTest, KeepsTickingOnARunningClock)
+{
+    Clock::SetStepped(false);
+    Clock::SetRate(50);
+    CActionPopup popup;
+    popup.m_mode = ACTION_UPGRADE;
+    UpgradeContext.actionDone = 1;
+    struct Watch {
+        bool returned = false;
+        bool gaveUp = false;
+    };
+    auto watch = std::make_shared<Watch>();
+    // Twelve seconds of program time are a quarter of a second; give it ten.
+    platform::testing::RunSoon([watch, &popup] {
+        if (!watch->returned) {
+            watch->gaveUp = true;
+            ::EndDialog(popup.m_hWnd, -1);
+        }
+    }, 10000);
+    std::uint64_t start = Clock::NowMs();
+    popup.DoModal();
+    watch->returned = true;
+    EXPECT_FALSE(watch->gaveUp) << "the popup stopped ticking";
+    EXPECT_GE(Clock::NowMs() - start, 12000u);
+}
+
 } // namespace
