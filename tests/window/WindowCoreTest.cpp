@@ -260,3 +260,18 @@ TEST_F(WindowCoreTest, ChildCreatedHiddenStaysHiddenWhenItsParentShows)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(WindowCoreTest, LoneTimerKeepsTickingOnAFastClock)
+{
+    platform::Clock::SetRate(50);
+    TestDialog dialog;
+    ASSERT_TRUE(dialog.Create(4001, nullptr));
+    dialog.SetTimer(9, 2000, nullptr);
+    // Ten ticks of 2 s at fifty times real time: about 0.4 s of waiting.
+    EXPECT_TRUE(platform::testing::WaitUntil([&] { return dialog.timerTicks >= 10; }, 5000));
+    dialog.DestroyWindow();
+}
+
+} // namespace
