@@ -164,51 +164,75 @@ TEST_F(UploadPageTest, StartsOnlyWhenItsTimerFires)
     EXPECT_EQ(boxes.Texts().size(), 1u);
 }
 
-struct StartFailureCase {
-    const char* name;
-    std::string firmwareName; // in MSG.ini; "<none>" for no key
-    bool makeFolder;          // the name is a folder: found, but no file to open
-    const char* deviceIpText;
-    std::string box;          // "<name>" for the firmware name itself
+enum class Firmware {
+    NoKey,          // MSG.ini has no "FW_FileName"
+    AbsentFile,     // names a file that does not exist
+    RelativeAbsent, // a relative name of no file
+    TooLongName,    // longer than the page's 260-byte field
+    Folder,         // names a folder: found, but nothing opens as a file
+    ReadableFile,   // a real image
 };
 
-class UploadPageStart : public UploadPageTest, public ::testing::WithParamInterface<StartFailureCase> {};
+enum class Box { Empty, FirmwareName, Retry, Connection };
+
+struct StartFailureCase {
+    const char* name;
+    Firmware firmware;
+    const char* deviceIpText;
+    Box box;
+};
+
+class UploadPageStart : public UploadPageTest, public ::testing::WithParamInterface<StartFailureCase> {
+protected:
+    // Puts the firmware of the row in place; answers the name MSG.ini gives.
+    std::string PrepareFirmware(Firmware firmware)
+    {
+        switch (firmware) {
+        case Firmware::NoKey:
+            return "";
+        case Firmware::AbsentFile:
+            return folder.ProgramPath() + "missing.bin";
+        case Firmware::RelativeAbsent:
+            return "Firmware\\Nowhere.bin";
+        case Firmware::TooLongName:
+            return folder.ProgramPath() + std::string(300, 'n') + ".bin";
+        case Firmware::Folder:
+            folder.Write("image.bin/placeholder", "");
+            return folder.ProgramPath() + "image.bin";
+        case Firmware::ReadableFile:
+            folder.Write("image.bin", std::string(64, 'F'));
+            return folder.ProgramPath() + "image.bin";
+        }
+        return "";
+    }
+};
 
 TEST_P(UploadPageStart, FailsWithTheRightTextAndClosesTheWizard)
 {
     const StartFailureCase& c = GetParam();
-    std::string name = c.firmwareName;
-    if (name.rfind("<folder>", 0) == 0)
-        name = folder.ProgramPath() + name.substr(8);
-    if (c.makeFolder)
-        folder.Write(name.substr(folder.ProgramPath().size()) + "/placeholder", "");
-    if (name.rfind("<file>", 0) == 0) {
-        folder.Write(name.substr(6), std::string(64, 'F'));
-        name = folder.ProgramPath() + name.substr(6);
-    }
-    WriteMessageFile(name == "<none>" ? nullptr : name.c_str());
+    std::string name = PrepareFirmware(c.firmware);
+    WriteMessageFile(c.firmware == Firmware::NoKey ? nullptr : name.c_str());
     std::strcpy(UpgradeContext.deviceIpText, c.deviceIpText);
     OpenPage();
     StartUpload();
     ASSERT_TRUE(WaitForCommand());
     EXPECT_EQ(host.commands, std::vector<WPARAM>{WIZARD_CMD_CLOSE});
-    std::string expectedBox = c.box == "<name>" ? name : c.box;
-    EXPECT_EQ(boxes.Texts(), std::vector<std::string>{expectedBox});
+    const std::string texts[] = {"", name, kRetryText, kConnectionText};
+    EXPECT_EQ(boxes.Texts(), std::vector<std::string>{texts[static_cast<int>(c.box)]});
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Failures, UploadPageStart,
     ::testing::Values(
         // An absent key gives an empty name: an empty box.
-        StartFailureCase{"NoFirmwareName", "<none>", false, "127.0.0.1", ""},
-        StartFailureCase{"NoSuchFile", "<folder>missing.bin", false, "127.0.0.1", "<name>"},
-        StartFailureCase{"RelativeNameOfNoFile", "Firmware\\Nowhere.bin", false, "127.0.0.1", "<name>"},
-        // Longer than the page's 260-byte field: never cut, so never sent.
-        StartFailureCase{"NameTooLong", "<folder>" + std::string(300, 'n') + ".bin", false, "127.0.0.1", "<name>"},
-        // Found, but nothing that opens as a file.
-        StartFailureCase{"FoundButNotAFile", "<folder>image.bin", true, "127.0.0.1", kRetryText},
-        // The worker gets no connection handle for an address that is none.
-        StartFailureCase{"NoConnection", "<file>image.bin", false, "", kConnectionText}),
+        StartFailureCase{"NoFirmwareName", Firmware::NoKey, "127.0.0.1", Box::Empty},
+        StartFailureCase{"NoSuchFile", Firmware::AbsentFile, "127.0.0.1", Box::FirmwareName},
+        StartFailureCase{"RelativeNameOfNoFile", Firmware::RelativeAbsent, "127.0.0.1", Box::FirmwareName},
+        // Never cut to fit, so never sent: a cut name could be another file.
+        StartFailureCase{"NameTooLong", Firmware::TooLongName, "127.0.0.1", Box::FirmwareName},
+        StartFailureCase{"FoundButNotAFile", Firmware::Folder, "127.0.0.1", Box::Retry},
+        // The worker gets no connection for an address that is none.
+        StartFailureCase{"NoConnection", Firmware::ReadableFile, "", Box::Connection}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
