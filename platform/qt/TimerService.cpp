@@ -82,8 +82,6 @@ protected:
             it->second.pending = false;
             proc = it->second.proc;
         }
-        // The timer takes part in scheduling again from now on.
-        Arm();
         // The entry counts for the next tick again: FireDue skipped it while
         // it was pending, so a timer that is the only one must be re-armed.
         Arm();
