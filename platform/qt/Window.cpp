@@ -3,6 +3,7 @@
 #include "platform/qt/HostWidget.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QThread>
 
 #include <algorithm>
@@ -110,6 +111,8 @@ bool IsUiThread()
     auto* app = QCoreApplication::instance();
     return app && QThread::currentThread() == app->thread();
 }
+
+bool IsHeadless() { return QGuiApplication::platformName() == "offscreen"; }
 
 LRESULT Dispatch(Window* window, UINT message, WPARAM wParam, LPARAM lParam)
 {

@@ -87,6 +87,8 @@ Window* WindowOfWidget(const QWidget* widget);
 void ForEachWindow(void (*visit)(Window*, void*), void* context);
 
 bool IsUiThread();
+// Qt's offscreen platform: no pointer grabs, no window shapes.
+bool IsHeadless();
 LRESULT Dispatch(Window* window, UINT message, WPARAM wParam, LPARAM lParam);
 
 // Keeps siblings in the original platform's painting order: windows with

@@ -113,10 +113,13 @@ int SetWindowRgn(HWND handle, HRGN region, BOOL redraw)
     if (w->region && w->region != region)
         DeleteObject(w->region);
     w->region = region;
-    if (region)
-        w->widget->setMask(gdi::RegionOf(region));
-    else
-        w->widget->clearMask();
+    // Headless windows keep the region but have no shape to give it.
+    if (!IsHeadless()) {
+        if (region)
+            w->widget->setMask(gdi::RegionOf(region));
+        else
+            w->widget->clearMask();
+    }
     if (redraw)
         w->widget->update();
     return 1;

@@ -538,18 +538,20 @@ namespace {
 HWND g_capture = nullptr;
 }
 
+// Headless there is no pointer to grab; Qt's implicit grab of a pressed
+// button still routes the release to the window that got the press.
 HWND SetCapture(HWND handle)
 {
     HWND previous = g_capture;
     g_capture = handle;
-    if (Window* w = FromHandle(handle))
+    if (Window* w = FromHandle(handle); w && !IsHeadless())
         w->widget->grabMouse();
     return previous;
 }
 
 BOOL ReleaseCapture()
 {
-    if (Window* w = FromHandle(g_capture))
+    if (Window* w = FromHandle(g_capture); w && !IsHeadless())
         w->widget->releaseMouse();
     g_capture = nullptr;
     return TRUE;
