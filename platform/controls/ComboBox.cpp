@@ -15,21 +15,7 @@
 namespace platform::controls {
 namespace {
 
-class Combo : public QComboBox {
-public:
-    Combo(Window* w, QWidget* parent) : QComboBox(parent), m_handle(w->handle) {}
-
-protected:
-    void paintEvent(QPaintEvent* event) override
-    {
-        if (Window* w = FromHandle(m_handle))
-            ApplyParentColors(w, WM_CTLCOLOREDIT, this);
-        QComboBox::paintEvent(event);
-    }
-
-private:
-    HWND m_handle;
-};
+using Combo = ParentColored<QComboBox>;
 
 class ComboState : public ControlState {
 public:
@@ -39,12 +25,7 @@ public:
 
 ComboState* StateOf(Window* w) { return w->control ? static_cast<ComboState*>(w->control.get()) : nullptr; }
 
-int ClosedHeight(Window* w, const QFont& font)
-{
-    QFontMetrics metrics(font);
-    (void)w;
-    return metrics.height() + 10;
-}
+int ClosedHeight(const QFont& font) { return QFontMetrics(font).height() + 10; }
 
 void Layout(Window* w)
 {
@@ -58,7 +39,7 @@ void Layout(Window* w)
 void Create(Window* w)
 {
     auto state = std::make_unique<ComboState>();
-    state->combo = new Combo(w, w->widget);
+    state->combo = new Combo(w->handle, w->widget);
     state->combo->setEditable((w->style & 0x3) != CBS_DROPDOWNLIST && (w->style & 0x3) != 0);
     state->combo->setFocusPolicy((w->style & WS_TABSTOP) ? Qt::StrongFocus : Qt::ClickFocus);
     state->listHeight = w->widget->height();
@@ -71,7 +52,7 @@ void Create(Window* w)
                          reinterpret_cast<LPARAM>(handle));
     });
     w->control = std::move(state);
-    w->widget->resize(w->widget->width(), ClosedHeight(w, w->widget->font()));
+    w->widget->resize(w->widget->width(), ClosedHeight(w->widget->font()));
     Layout(w);
 }
 
@@ -96,11 +77,10 @@ LRESULT ComboBoxProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam)
         Layout(w);
         return 0;
     case WM_SETFONT: {
-        LOGFONTA logFont{};
-        if (wParam && GetObjectA(reinterpret_cast<HFONT>(wParam), sizeof(logFont), &logFont)) {
-            QFont font = gdi::ToQFont(logFont);
+        QFont font;
+        if (FontOfMessage(wParam, &font)) {
             s->combo->setFont(font);
-            w->widget->resize(w->widget->width(), ClosedHeight(w, font));
+            w->widget->resize(w->widget->width(), ClosedHeight(font));
         }
         return DefWindowProcA(handle, message, wParam, lParam);
     }
@@ -171,12 +151,9 @@ LRESULT ComboBoxProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_ERASEBKGND:
         return TRUE;
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        BeginPaint(handle, &ps);
-        EndPaint(handle, &ps);
+    case WM_PAINT:
+        ValidateWithoutPainting(handle);
         return 0;
-    }
     default:
         return DefWindowProcA(handle, message, wParam, lParam);
     }

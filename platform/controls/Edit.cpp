@@ -15,21 +15,7 @@ namespace {
 
 constexpr int kDefaultLimit = 30000;
 
-class LineEdit : public QLineEdit {
-public:
-    LineEdit(Window* w, QWidget* parent) : QLineEdit(parent), m_handle(w->handle) {}
-
-protected:
-    void paintEvent(QPaintEvent* event) override
-    {
-        if (Window* w = FromHandle(m_handle))
-            ApplyParentColors(w, WM_CTLCOLOREDIT, this);
-        QLineEdit::paintEvent(event);
-    }
-
-private:
-    HWND m_handle;
-};
+using LineEdit = ParentColored<QLineEdit>;
 
 class EditState : public ControlState {
 public:
@@ -41,7 +27,7 @@ LineEdit* EditOf(Window* w) { return w->control ? static_cast<EditState&>(*w->co
 void Create(Window* w)
 {
     auto state = std::make_unique<EditState>();
-    state->edit = new LineEdit(w, w->widget);
+    state->edit = new LineEdit(w->handle, w->widget);
     state->edit->setFrame(false);
     state->edit->setMaxLength(kDefaultLimit);
     state->edit->setGeometry(w->ClientRectInWidget().adjusted(2, 0, -2, 0));
@@ -91,9 +77,9 @@ LRESULT EditProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_GETTEXTLENGTH:
         return edit->text().size();
     case WM_SETFONT: {
-        LOGFONTA logFont{};
-        if (wParam && GetObjectA(reinterpret_cast<HFONT>(wParam), sizeof(logFont), &logFont))
-            edit->setFont(gdi::ToQFont(logFont));
+        QFont font;
+        if (FontOfMessage(wParam, &font))
+            edit->setFont(font);
         return DefWindowProcA(handle, message, wParam, lParam);
     }
     case EM_LIMITTEXT: {
@@ -111,12 +97,9 @@ LRESULT EditProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_ERASEBKGND:
         return TRUE;
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        BeginPaint(handle, &ps);
-        EndPaint(handle, &ps);
+    case WM_PAINT:
+        ValidateWithoutPainting(handle);
         return 0;
-    }
     default:
         return DefWindowProcA(handle, message, wParam, lParam);
     }

@@ -29,6 +29,7 @@ void ApplyParentColors(Window* control, UINT ctlColorMessage, QWidget* target)
     QPalette palette = target->palette();
     QColor base = gdi::ToQColor(background);
     QColor fore = gdi::ToQColor(text);
+    // Setting the same palette again would schedule another paint.
     if (palette.color(QPalette::Base) == base && palette.color(QPalette::Text) == fore)
         return;
     palette.setColor(QPalette::Base, base);
@@ -38,6 +39,22 @@ void ApplyParentColors(Window* control, UINT ctlColorMessage, QWidget* target)
     palette.setColor(QPalette::WindowText, fore);
     palette.setColor(QPalette::ButtonText, fore);
     target->setPalette(palette);
+}
+
+bool FontOfMessage(WPARAM fontHandle, QFont* font)
+{
+    LOGFONTA logFont{};
+    if (!fontHandle || !GetObjectA(reinterpret_cast<HFONT>(fontHandle), sizeof(logFont), &logFont))
+        return false;
+    *font = gdi::ToQFont(logFont);
+    return true;
+}
+
+void ValidateWithoutPainting(HWND control)
+{
+    PAINTSTRUCT ps;
+    BeginPaint(control, &ps);
+    EndPaint(control, &ps);
 }
 
 } // namespace platform::controls

@@ -20,9 +20,9 @@
 namespace platform::controls {
 namespace {
 
-class Field : public QLineEdit {
+class Field : public ParentColored<QLineEdit> {
 public:
-    Field(HWND owner, QWidget* parent) : QLineEdit(parent), m_owner(owner)
+    Field(HWND owner, QWidget* parent) : ParentColored<QLineEdit>(owner, parent)
     {
         setFrame(false);
         setMaxLength(3);
@@ -57,21 +57,12 @@ protected:
             next->selectAll();
         }
     }
-    void paintEvent(QPaintEvent* event) override
-    {
-        if (Window* w = FromHandle(m_owner))
-            ApplyParentColors(w, WM_CTLCOLOREDIT, this);
-        QLineEdit::paintEvent(event);
-    }
     void focusOutEvent(QFocusEvent* event) override
     {
         if (text().toInt() > 255)
             setText("255");
         QLineEdit::focusOutEvent(event);
     }
-
-private:
-    HWND m_owner;
 };
 
 class IpState : public ControlState {
@@ -158,9 +149,8 @@ LRESULT IpAddressProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam)
         Layout(w);
         return 0;
     case WM_SETFONT: {
-        LOGFONTA logFont{};
-        if (wParam && GetObjectA(reinterpret_cast<HFONT>(wParam), sizeof(logFont), &logFont)) {
-            QFont font = gdi::ToQFont(logFont);
+        QFont font;
+        if (FontOfMessage(wParam, &font)) {
             for (Field* f : s->fields)
                 f->setFont(font);
             for (QLabel* d : s->dots)
@@ -218,12 +208,9 @@ LRESULT IpAddressProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam)
         DeleteObject(frame);
         return TRUE;
     }
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        BeginPaint(handle, &ps);
-        EndPaint(handle, &ps);
+    case WM_PAINT:
+        ValidateWithoutPainting(handle);
         return 0;
-    }
     default:
         return DefWindowProcA(handle, message, wParam, lParam);
     }
