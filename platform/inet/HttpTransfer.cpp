@@ -17,7 +17,10 @@ std::shared_ptr<HttpTransfer> HttpTransfer::Start(TransferSetup setup)
     return transfer;
 }
 
-HttpTransfer::HttpTransfer(TransferSetup setup) : m_setup(std::move(setup)) {}
+HttpTransfer::HttpTransfer(TransferSetup setup)
+    : m_setup(std::move(setup)), m_ring(static_cast<std::size_t>(std::min<std::uint64_t>(kSendRingSize, m_setup.bodyLength)))
+{
+}
 
 HttpTransfer::~HttpTransfer() { Shutdown(); }
 
@@ -66,43 +69,51 @@ CallResult HttpTransfer::Write(const BYTE* data, DWORD length)
     std::unique_lock lock(m_mutex);
     if (m_aborted)
         return {CallState::Failed, ERROR_INTERNET_OPERATION_CANCELLED};
+    if (m_writing || m_endCalled || OnTransferThread())
+        return {CallState::Failed, ERROR_INTERNET_INCORRECT_HANDLE_STATE};
+    // Checked before the server's answer: a write beyond the announced length
+    // is refused however quickly the server has replied.
+    if (length > m_setup.bodyLength - m_bodyGiven)
+        return {CallState::Failed, ERROR_INVALID_PARAMETER};
     if (m_finished) {
         // The server has answered already; nothing more goes out.
         if (m_error != 0)
             return {CallState::Failed, m_error};
+        m_bodyGiven += length;
         return {CallState::Done};
     }
-    if (m_writeWaiting || m_endCalled || OnTransferThread())
-        return {CallState::Failed, ERROR_INTERNET_INCORRECT_HANDLE_STATE};
-    if (length > m_setup.bodyLength - m_bodyGiven)
-        return {CallState::Failed, ERROR_INVALID_PARAMETER};
     if (length == 0)
         return {CallState::Done};
-    if (m_bodyGiven == 0 && length == m_setup.bodyLength && WantsReplay()) {
+    // Whatever may run out of memory comes before any state changes.
+    m_ring.Allocate();
+    if (m_bodyGiven == 0 && length == m_setup.bodyLength && WantsReplay())
         m_replay.assign(data, data + length);
-        m_feed = m_replay.data();
-    } else {
-        m_feed = data;
-    }
-    m_feedLength = length;
-    m_feedPos = 0;
+    m_unsentWrites.push_back({m_bodyGiven + length, length});
     m_bodyGiven += length;
-    m_writeEnd = m_bodyGiven;
-    m_writeLength = length;
-    m_writeWaiting = true;
-    m_writeReleaseQueued = false;
-    WakeLocked();
-    m_changed.wait(lock, [this] { return !m_writeWaiting || m_finished || m_aborted; });
-    bool released = !m_writeWaiting;
-    // From here on the program may free its buffer: the thread must not see it.
-    m_writeWaiting = false;
-    m_feed = nullptr;
-    m_feedLength = m_feedPos = 0;
-    if (released)
-        return {CallState::Done};
+    m_writing = true;
+    // Copy in what fits; when the ring is full, wait until libcurl has taken
+    // half of it (or the rest of this write fits), so that the two threads
+    // meet once per many pieces, not once per piece.
+    for (std::size_t done = 0;;) {
+        std::size_t put = m_ring.Put(data + done, length - done);
+        done += put;
+        m_bodyQueued += put;
+        if (put > 0)
+            WakeSenderLocked();
+        if (done == length)
+            break;
+        const std::size_t wanted = std::min(length - done, m_ring.Capacity() / 2);
+        m_spaceWanted = wanted;
+        m_changed.wait(lock, [&] { return m_ring.Free() >= wanted || m_finished || m_aborted || m_attempt != 1; });
+        m_spaceWanted = 0;
+        // A second attempt sends the kept copy: this one is done with.
+        if (m_finished || m_aborted || m_attempt != 1)
+            break;
+    }
+    m_writing = false;
     if (m_aborted)
         return {CallState::Failed, ERROR_INTERNET_OPERATION_CANCELLED};
-    if (m_error != 0)
+    if (m_finished && m_error != 0)
         return {CallState::Failed, m_error};
     return {CallState::Done};
 }
@@ -211,12 +222,6 @@ void HttpTransfer::Deliver(const Notices& notices)
             m_changed.notify_all();
             break;
         }
-        case Notice::ReleaseWrite: {
-            std::lock_guard lock(m_mutex);
-            m_writeWaiting = false;
-            m_changed.notify_all();
-            break;
-        }
         }
     }
 }
@@ -225,6 +230,15 @@ void HttpTransfer::WakeLocked()
 {
     if (m_multi != nullptr)
         curl_multi_wakeup(m_multi);
+}
+
+// Only a sender that is paused for want of bytes needs waking, and once.
+void HttpTransfer::WakeSenderLocked()
+{
+    if (m_sendPaused && !m_senderWoken) {
+        m_senderWoken = true;
+        WakeLocked();
+    }
 }
 
 bool HttpTransfer::WantsReplay() const

@@ -4,11 +4,13 @@
 // status callback for REQUEST_SENT and REQUEST_COMPLETE.
 #pragma once
 
+#include "platform/inet/BodyRing.h"
 #include "platform/inet/ResponseHeaders.h"
 #include "platform/inet/TransferSetup.h"
 
 #include <chrono>
 #include <condition_variable>
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -34,7 +36,8 @@ public:
 
     // HttpSendRequestExA: done when the request head has gone out.
     CallResult AwaitHeadSent();
-    // InternetWriteFile: returns once the bytes were handed to the socket.
+    // InternetWriteFile: returns once the bytes are in the send ring; their
+    // REQUEST_SENT follows when libcurl has handed them to the socket.
     CallResult Write(const BYTE* data, DWORD length);
     // HttpEndRequestA: done when the final reply's headers are in.
     CallResult End();
@@ -59,12 +62,18 @@ private:
     static constexpr std::uint64_t kReplayLimit = 16u << 20;
     // The thread looks at its time limits at least this often.
     static constexpr int kMaxPollMs = 250;
+    // How far the program's writes may run ahead of the socket. Large enough
+    // that the two threads hand over rarely, small enough that the progress
+    // the program shows (REQUEST_SENT) is never far behind its writes.
+    static constexpr std::size_t kSendRingSize = 512u << 10;
+    // libcurl's own upload buffer: what one read callback may take.
+    static constexpr long kUploadBufferSize = 128L << 10;
 
     enum class PendingCall { None, Send, End };
     // What the thread does once it has let go of its lock: the program's
     // callbacks first, then the release of a caller waiting for them.
     struct Notice {
-        enum Kind { Sent, Complete, ReleaseHead, ReleaseWrite } kind;
+        enum Kind { Sent, Complete, ReleaseHead } kind;
         DWORD value = 0; // Sent: byte count; Complete: error
         BOOL result = FALSE;
     };
@@ -98,6 +107,7 @@ private:
     void CompletePendingLocked(Notices& notices, bool ok, DWORD error);
     void Deliver(const Notices& notices);
     void WakeLocked();
+    void WakeSenderLocked();
     bool OnTransferThread() const { return std::this_thread::get_id() == m_threadId; }
     std::size_t BufferedLocked() const { return m_reply.size() - m_readPos; }
     bool WantsReplay() const;
@@ -121,17 +131,21 @@ private:
     DWORD m_error = 0;
     PendingCall m_pending = PendingCall::None;
 
-    // The body as the program hands it over, one write at a time; the bytes
-    // are copied straight from the program's buffer into libcurl's.
-    std::uint64_t m_bodyGiven = 0;
-    std::uint64_t m_bodySent = 0;
-    const BYTE* m_feed = nullptr;
-    std::size_t m_feedLength = 0;
-    std::size_t m_feedPos = 0;
-    bool m_writeWaiting = false;
-    bool m_writeReleaseQueued = false;
-    std::uint64_t m_writeEnd = 0;
-    DWORD m_writeLength = 0;
+    // The body as the program hands it over: copied into the ring by the
+    // writing thread, taken out by libcurl's read callback. Each write is
+    // remembered until the wire trace shows its last byte went out.
+    struct WriteRecord {
+        std::uint64_t end; // body offset just past the write
+        DWORD length;
+    };
+    BodyRing m_ring;
+    std::deque<WriteRecord> m_unsentWrites;
+    std::uint64_t m_bodyGiven = 0;  // announced by the writes so far
+    std::uint64_t m_bodyQueued = 0; // of those, copied into the ring
+    std::uint64_t m_bodySent = 0;   // in the socket (first attempt)
+    bool m_writing = false;
+    std::size_t m_spaceWanted = 0;  // a write waits for this much room in the ring
+    bool m_senderWoken = false;     // a wake-up for the paused sender is on its way
     std::vector<BYTE> m_replay; // whole body kept to answer an authentication challenge
 
     // The current attempt: 1 as the program sent it, 2 answering a challenge.

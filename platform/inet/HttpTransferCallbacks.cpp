@@ -29,13 +29,15 @@ std::size_t HttpTransfer::ReadBodyLocked(char* buffer, std::size_t capacity)
 {
     if (m_aborted)
         return CURL_READFUNC_ABORT;
-    if (m_feed != nullptr && m_feedPos < m_feedLength) {
-        std::size_t n = std::min(capacity, m_feedLength - m_feedPos);
-        std::memcpy(buffer, m_feed + m_feedPos, n);
-        m_feedPos += n;
+    if (!m_ring.Empty()) {
+        std::size_t n = m_ring.Take(buffer, capacity);
+        if (m_spaceWanted > 0 && m_ring.Free() >= m_spaceWanted) {
+            m_spaceWanted = 0; // one wake-up per wait
+            m_changed.notify_all();
+        }
         return n;
     }
-    if (m_bodyGiven >= m_setup.bodyLength)
+    if (m_bodyQueued >= m_setup.bodyLength)
         return 0;
     m_sendPaused = true;
     return CURL_READFUNC_PAUSE;
@@ -173,10 +175,9 @@ void HttpTransfer::WireLocked(curl_infotype type, std::size_t size, Notices& not
         if (m_attempt != 1)
             break;
         m_bodySent += size;
-        if (m_writeWaiting && !m_writeReleaseQueued && m_bodySent >= m_writeEnd) {
-            m_writeReleaseQueued = true;
-            notices.push_back({Notice::Sent, m_writeLength});
-            notices.push_back({Notice::ReleaseWrite});
+        while (!m_unsentWrites.empty() && m_unsentWrites.front().end <= m_bodySent) {
+            notices.push_back({Notice::Sent, m_unsentWrites.front().length});
+            m_unsentWrites.pop_front();
         }
         break;
     case CURLINFO_HEADER_IN:

@@ -94,7 +94,7 @@ bool HttpTransfer::ConfigureAttempt(CURL* easy, curl_slist* headers)
         m_attemptHeadOut = false;
         m_attemptBodyOut = 0;
         m_answerStarted = false;
-        m_sendPaused = m_recvPaused = false;
+        m_sendPaused = m_recvPaused = m_senderWoken = false;
         m_answerChallenge = false;
         m_waitFinalBlock = false;
         m_lastProgress = m_bodyDoneAt = Clock::now();
@@ -114,6 +114,7 @@ bool HttpTransfer::ConfigureAttempt(CURL* easy, curl_slist* headers)
     set(CURLOPT_DEBUGDATA, this);
     set(CURLOPT_VERBOSE, 1L);
     if (attempt == 1) {
+        set(CURLOPT_UPLOAD_BUFFERSIZE, kUploadBufferSize);
         set(CURLOPT_READFUNCTION, &HttpTransfer::ReadBody);
         set(CURLOPT_READDATA, this);
     } else {
@@ -130,20 +131,16 @@ bool HttpTransfer::ConfigureAttempt(CURL* easy, curl_slist* headers)
 
 bool HttpTransfer::PrepareChallengeAnswer(DWORD error)
 {
-    Notices notices;
-    {
-        std::lock_guard lock(m_mutex);
-        if (!m_answerChallenge || m_attempt != 1 || m_aborted || error == ERROR_INTERNET_TIMEOUT)
-            return false;
-        m_attempt = 2;
-        // The program's body went out in full with the first attempt; a
-        // write still waiting for the socket is done as far as it is concerned.
-        if (m_writeWaiting && !m_writeReleaseQueued) {
-            m_writeReleaseQueued = true;
-            notices.push_back({Notice::ReleaseWrite});
-        }
-    }
-    Deliver(notices);
+    std::lock_guard lock(m_mutex);
+    if (!m_answerChallenge || m_attempt != 1 || m_aborted || error == ERROR_INTERNET_TIMEOUT)
+        return false;
+    m_attempt = 2;
+    // The second attempt sends the kept copy: what the first left in the
+    // ring is dropped, and a write still copying in is done as far as the
+    // program is concerned.
+    m_ring.Clear();
+    m_unsentWrites.clear();
+    m_changed.notify_all();
     return true;
 }
 
@@ -152,12 +149,12 @@ void HttpTransfer::ResumePaused(CURL* easy)
     int mask = 0;
     {
         std::lock_guard lock(m_mutex);
-        bool resumeSend = m_sendPaused && m_feed != nullptr && m_feedPos < m_feedLength;
+        bool resumeSend = m_sendPaused && !m_ring.Empty();
         bool resumeRecv = m_recvPaused && BufferedLocked() < kReplyBufferLimit / 2;
         if (!resumeSend && !resumeRecv)
             return;
         if (resumeSend)
-            m_sendPaused = false;
+            m_sendPaused = m_senderWoken = false;
         if (resumeRecv)
             m_recvPaused = false;
         mask = (m_sendPaused ? CURLPAUSE_SEND : 0) | (m_recvPaused ? CURLPAUSE_RECV : 0);
@@ -171,7 +168,7 @@ DWORD HttpTransfer::LimitExpired(Clock::time_point now)
     using std::chrono::milliseconds;
     if (!m_attemptHeadOut)
         return 0; // still connecting: libcurl's connect limit applies
-    bool waitingForBody = m_sendPaused && !(m_feed != nullptr && m_feedPos < m_feedLength);
+    bool waitingForBody = m_sendPaused && m_ring.Empty();
     if (waitingForBody || m_recvPaused) {
         // The program, not the network, is being waited for.
         m_lastProgress = now;

@@ -160,7 +160,7 @@ void BM_FirmwareUploadToRouterSim(benchmark::State& state)
     state.counters["rss_budget_MiB"] = static_cast<double>(size) / kMiB * 1.1 + 100;
     state.counters["ui_answer_max_ms"] = longestAnswerMs;
 }
-BENCHMARK(BM_FirmwareUploadToRouterSim)->Arg(64)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirmwareUploadToRouterSim)->Arg(64)->Iterations(6)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 
