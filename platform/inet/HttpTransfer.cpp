@@ -125,7 +125,9 @@ CallResult HttpTransfer::End()
         return {CallState::Failed, ERROR_INTERNET_OPERATION_CANCELLED};
     if (m_pending != PendingCall::None || m_endCalled)
         return {CallState::Failed, ERROR_INTERNET_INCORRECT_HANDLE_STATE};
-    if (m_finished && m_error != 0)
+    // A reply whose headers came in ends the request well, even when the
+    // transfer broke off later: the failure comes with reading its body.
+    if (m_finished && m_error != 0 && !m_replyReady)
         return {CallState::Failed, m_error};
     if (m_bodyGiven < m_setup.bodyLength && !m_finished)
         return {CallState::Failed, ERROR_INTERNET_INCORRECT_HANDLE_STATE};
