@@ -129,20 +129,20 @@ void CUpgradeLangPage::OnUpgrade()
 {
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
         Sleep(kBeforeAttemptMs);
-        if (!IsRouterFound()) {
+        Attempt result = Attempt::Stopped;
+        if (IsRouterFound())
+            result = RunAttempt();
+        else
             AfxMessageBox("please click \"Detect\" to detect the device first!", MB_OK);
-            return;
-        }
-        switch (RunAttempt()) {
-        case Attempt::Accepted:
+        if (result == Attempt::Accepted) {
             if (CWnd* parent = GetParent())
                 parent->PostMessage(WM_WIZARD_COMMAND, WIZARD_CMD_NEXT, 0);
             return;
-        case Attempt::PackMissing:
-            return;
-        case Attempt::Failed:
-            break;
         }
+        // A stop ends its own attempt; after the second one the upgrade has
+        // failed all the same, and says so below.
+        if (result == Attempt::Stopped && attempt == 0)
+            return;
     }
     AfxMessageBox("upgrade language pack error", MB_OK);
     UpgradeContext.actionFailed = 1;
@@ -166,7 +166,7 @@ CUpgradeLangPage::Attempt CUpgradeLangPage::RunAttempt()
         ShowWarning(m_hWnd, text);
         if (CWnd* parent = GetParent())
             parent->PostMessage(WM_WIZARD_COMMAND, WIZARD_CMD_CLOSE, 0);
-        return Attempt::PackMissing;
+        return Attempt::Stopped;
     }
     // A pack that opens but cannot be read whole is no pack to send.
     if (!ReadPack(file))

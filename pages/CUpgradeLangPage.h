@@ -50,7 +50,8 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
-    enum class Attempt { Accepted, Failed, PackMissing };
+    // Stopped: the attempt ended before anything was sent (no router, no pack).
+    enum class Attempt { Accepted, Failed, Stopped };
 
     // Runs the detection behind a busy popup of the kind, then shows the page's
     // found state.

@@ -27,7 +27,7 @@ const DialogItemTemplate kMainItems[] = {
 };
 
 const DialogItemTemplate kLanguageItems[] = {
-    {"ComboBox", "", IDC_LANGUAGE_COMBO, WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, kTransparent, 99, 93, 48, 67},
+    {"ComboBox", "", IDC_LANGUAGE_COMBO, WS_VISIBLE | WS_TABSTOP | CBS_DROPDOWNLIST, kTransparent, 99, 93, 48, 67},
     {"Button", "", IDC_LANGUAGE_EXIT, kTabOwnerButton, kTransparent, 237, 186, 67, 14},
     {"Button", "", IDC_LANGUAGE_NEXT, kTabOwnerButton, kTransparent, 313, 186, 67, 14},
     {"Static", "", 1027, kStatic, 0, 183, 81, 8, 8},

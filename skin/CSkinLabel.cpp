@@ -3,6 +3,8 @@
 #include "skin/RedrawWithParent.h"
 #include "skin/SkinLogFont.h"
 
+#include <limits>
+
 namespace {
 
 constexpr UINT_PTR kFlashTimer = 1;
@@ -217,9 +219,10 @@ CSkinLabel& CSkinLabel::SetText3D(BOOL on, BOOL downRight)
 
 CSkinLabel& CSkinLabel::SetRotationAngle(int angle, BOOL rotate)
 {
-    // Tenths of a degree; the angle wraps at whole turns first so that the
-    // product cannot overflow.
-    LONG tenths = static_cast<LONG>(angle % 360) * 10;
+    // Tenths of a degree. An angle too large for that wraps at whole turns
+    // first (the same look) rather than overflow.
+    constexpr int kLargest = std::numeric_limits<LONG>::max() / 10;
+    LONG tenths = static_cast<LONG>(angle >= -kLargest && angle <= kLargest ? angle : angle % 360) * 10;
     m_logFont.lfEscapement = tenths;
     m_logFont.lfOrientation = tenths;
     m_bRotated = rotate;

@@ -194,9 +194,11 @@ void CHttpUploader::ReadReply()
     }
 }
 
+// Children before their parent: a closed session would take its connection
+// and request with it, leaving their handles pointing at nothing.
 void CHttpUploader::CloseHandles()
 {
-    for (HINTERNET* handle : {&m_hInternet, &m_hRequest, &m_hConnect}) {
+    for (HINTERNET* handle : {&m_hRequest, &m_hConnect, &m_hInternet}) {
         if (*handle != nullptr)
             InternetCloseHandle(*handle);
         *handle = nullptr;

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <set>
 #include <string>
 
@@ -286,6 +287,12 @@ TEST_F(SkinLabelTest, RotatedTextRunsUpFromTheCentre)
     EXPECT_LE(text.right, centreX + 2) << "the glyphs stand on the baseline, left of it when turned";
     EXPECT_GT(text.right - text.left, 0);
     EXPECT_LT(text.right - text.left, 40);
+
+    // Whole turns count as given; only an angle beyond the font's range wraps.
+    host.m_label.SetRotationAngle(450, TRUE);
+    EXPECT_EQ(host.m_label.m_logFont.lfEscapement, 4500);
+    host.m_label.SetRotationAngle(std::numeric_limits<int>::max(), TRUE);
+    EXPECT_EQ(host.m_label.m_logFont.lfEscapement, (std::numeric_limits<int>::max() % 360) * 10);
 }
 
 TEST_F(SkinLabelTest, ThreeDTextAddsAHighlightOnePixelAway)

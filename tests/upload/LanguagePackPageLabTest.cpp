@@ -205,6 +205,30 @@ TEST_F(LanguagePackPageLabTest, MissingPackShowsItsPathAndClosesTheWizard)
     EXPECT_TRUE(PackRequests().empty());
 }
 
+// The pack goes missing while the first attempt's verdict is on screen: the
+// second attempt stops at the missing file, and the upgrade ends failed.
+TEST_F(LanguagePackPageLabTest, PackMissingAtTheSecondAttemptEndsWithTheError)
+{
+    StartRouter({"--lang-verdict", "3"});
+    OpenPage();
+    ScratchFolder empty;
+    std::filesystem::path binDirectory = std::filesystem::current_path();
+    boxes.OnShown([&](const platform::testing::MessageBoxInfo& box) {
+        if (box.text == "Cannot upload, please contact your administrator.")
+            std::filesystem::current_path(empty.Path());
+    });
+    PressUpgrade();
+    std::filesystem::current_path(binDirectory);
+
+    EXPECT_EQ(boxes.Texts(), (std::vector<std::string>{"Cannot upload, please contact your administrator.",
+                                                      ".\\Firmware\\Brevane_EN.lang file not found.", kPackError}));
+    EXPECT_EQ(PackRequests().size(), 1u);
+    EXPECT_EQ(host.commands, std::vector<WPARAM>{WIZARD_CMD_CLOSE});
+    EXPECT_TRUE(Visible(IDC_LANGPACK_EXIT));
+    EXPECT_EQ(UpgradeContext.actionDone.load(), 1);
+    EXPECT_EQ(UpgradeContext.actionFailed.load(), 1);
+}
+
 TEST_F(LanguagePackPageLabTest, DetectAfterTheRouterWasFoundDoesNothing)
 {
     StartRouter({});

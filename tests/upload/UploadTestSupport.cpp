@@ -83,10 +83,22 @@ void LoadShippedSkin()
 BoxRecorder::BoxRecorder()
 {
     platform::testing::SetMessageBoxHandler([this](const platform::testing::MessageBoxInfo& info) {
-        std::lock_guard lock(m_mutex);
-        m_boxes.push_back(info);
+        std::function<void(const platform::testing::MessageBoxInfo&)> onShown;
+        {
+            std::lock_guard lock(m_mutex);
+            m_boxes.push_back(info);
+            onShown = m_onShown;
+        }
+        if (onShown)
+            onShown(info);
         return IDOK;
     });
+}
+
+void BoxRecorder::OnShown(std::function<void(const platform::testing::MessageBoxInfo&)> onShown)
+{
+    std::lock_guard lock(m_mutex);
+    m_onShown = std::move(onShown);
 }
 
 BoxRecorder::~BoxRecorder() { platform::testing::SetMessageBoxHandler(nullptr); }

@@ -7,6 +7,7 @@
 #include "platform/testing/Testing.h"
 
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -52,10 +53,13 @@ public:
     ~BoxRecorder();
     std::vector<platform::testing::MessageBoxInfo> Boxes();
     std::vector<std::string> Texts();
+    // Called with each box as it is shown, before it is answered.
+    void OnShown(std::function<void(const platform::testing::MessageBoxInfo&)> onShown);
 
 private:
     std::mutex m_mutex;
     std::vector<platform::testing::MessageBoxInfo> m_boxes;
+    std::function<void(const platform::testing::MessageBoxInfo&)> m_onShown;
 };
 
 // A fresh folder, removed with everything in it at the end.
