@@ -63,6 +63,11 @@ private:
     void ReadPair(LPCSTR section, const CString& propertyKey, int& x, int& y) const;
     // FontName, FontSize and FontWeight of a label or button.
     void ReadFont(LPCSTR section, LPCSTR key, FontSettings& font) const;
+    // "<key>.Type" must be `type`; "<key>.FilePath" is then the picture beside
+    // the program. Reports the failing key and answers FALSE otherwise.
+    BOOL ReadPictureOfType(LPCSTR section, LPCSTR key, LPCSTR type, CString& picturePath) const;
+    template <class Control>
+    static void SetControlFont(Control* control, const FontSettings& font);
 
     static int ToInteger(const CString& value);
     static COLORREF ToColor(const CString& value);

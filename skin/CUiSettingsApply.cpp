@@ -74,11 +74,11 @@ void CUiSettings::ReadFont(LPCSTR section, LPCSTR key, FontSettings& font) const
     font.weight = ReadValue(section, PropertyKey(key, "%s.FontWeight"), value) ? ToInteger(value) : m_fontWeight;
 }
 
-BOOL CUiSettings::ApplyBitmap(LPCSTR section, LPCSTR key, CPictureStatic* control)
+BOOL CUiSettings::ReadPictureOfType(LPCSTR section, LPCSTR key, LPCSTR type, CString& picturePath) const
 {
     CString value;
     const CString typeKey = PropertyKey(key, "%s.Type");
-    if (!ReadValue(section, typeKey, value) || value != "Bitmap") {
+    if (!ReadValue(section, typeKey, value) || value != type) {
         ReportTypeMismatch(section, typeKey);
         return FALSE;
     }
@@ -87,8 +87,30 @@ BOOL CUiSettings::ApplyBitmap(LPCSTR section, LPCSTR key, CPictureStatic* contro
         ReportMissingSetting(section, pathKey);
         return FALSE;
     }
-    CString picturePath;
     picturePath.Format("%s%s", m_moduleDir.GetString(), value.GetString());
+    return TRUE;
+}
+
+// Labels and buttons take the same font properties; neither is underlined
+// or italic.
+template <class Control>
+void CUiSettings::SetControlFont(Control* control, const FontSettings& font)
+{
+    control->SetFontWeight(font.weight);
+    control->SetFontUnderline(FALSE);
+    control->SetFontItalic(FALSE);
+    if (font.byPoints)
+        control->SetFontSize(font.points);
+    else
+        control->SetFontWidthHeight(font.width, font.height);
+    control->SetFontName(font.name, 0);
+}
+
+BOOL CUiSettings::ApplyBitmap(LPCSTR section, LPCSTR key, CPictureStatic* control)
+{
+    CString picturePath;
+    if (!ReadPictureOfType(section, key, "Bitmap", picturePath))
+        return FALSE;
     int x = kUnset, y = kUnset, width = kUnset, height = kUnset;
     ReadPair(section, PropertyKey(key, "%s.Position"), x, y);
     ReadPair(section, PropertyKey(key, "%s.Size"), width, height);
@@ -124,14 +146,7 @@ BOOL CUiSettings::ApplyLabel(LPCSTR section, LPCSTR key, CSkinLabel* control)
     if (!control)
         return FALSE;
 
-    control->SetFontWeight(font.weight);
-    control->SetFontUnderline(FALSE);
-    control->SetFontItalic(FALSE);
-    if (font.byPoints)
-        control->SetFontSize(font.points);
-    else
-        control->SetFontWidthHeight(font.width, font.height);
-    control->SetFontName(font.name, 0);
+    SetControlFont(control, font);
     control->SetTransparent(transparent);
     control->SetText(text);
     control->SetTextColor(textColor);
@@ -144,18 +159,9 @@ BOOL CUiSettings::ApplyLabel(LPCSTR section, LPCSTR key, CSkinLabel* control)
 BOOL CUiSettings::ApplyButton(LPCSTR section, LPCSTR key, CHoverButtonEx* control)
 {
     CString value;
-    const CString typeKey = PropertyKey(key, "%s.Type");
-    if (!ReadValue(section, typeKey, value) || value != "Button") {
-        ReportTypeMismatch(section, typeKey);
-        return FALSE;
-    }
-    const CString pathKey = PropertyKey(key, "%s.FilePath");
-    if (!ReadValue(section, pathKey, value)) {
-        ReportMissingSetting(section, pathKey);
-        return FALSE;
-    }
     CString picturePath;
-    picturePath.Format("%s%s", m_moduleDir.GetString(), value.GetString());
+    if (!ReadPictureOfType(section, key, "Button", picturePath))
+        return FALSE;
     int x = kUnset, y = kUnset;
     ReadPair(section, PropertyKey(key, "%s.Position"), x, y);
     CString caption;
@@ -180,14 +186,7 @@ BOOL CUiSettings::ApplyButton(LPCSTR section, LPCSTR key, CHoverButtonEx* contro
 
     control->SetTextColors(active, inactive);
     control->SetClickOffset(offsetX, offsetY);
-    control->SetFontWeight(font.weight);
-    control->SetFontUnderline(0);
-    control->SetFontItalic(0);
-    if (font.byPoints)
-        control->SetFontSize(font.points);
-    else
-        control->SetFontWidthHeight(font.width, font.height);
-    control->SetFontName(font.name, 0);
+    SetControlFont(control, font);
     control->SetToolTipText(&toolTip, TRUE);
     control->SetWindowText(caption);
     MoveControl(control, x, y);

@@ -24,7 +24,7 @@ public:
     CGdiObject& operator=(const CGdiObject&) = delete;
 
     HGDIOBJ m_hObject = nullptr;
-    HGDIOBJ GetSafeHandle() const { return this ? m_hObject : nullptr; }
+    HGDIOBJ GetSafeHandle() const { return m_hObject; } // callers check the pointer itself
     // Takes ownership of the handle, deleting any object held before.
     BOOL Attach(HGDIOBJ object);
     // Gives the handle up without deleting it.
@@ -105,7 +105,7 @@ public:
 
     HDC m_hDC = nullptr;
     operator HDC() const { return m_hDC; }
-    HDC GetSafeHdc() const { return this ? m_hDC : nullptr; }
+    HDC GetSafeHdc() const { return m_hDC; } // callers check the pointer itself
 
     // The wrapper a context is attached to, or a temporary one.
     static CDC* FromHandle(HDC dc);

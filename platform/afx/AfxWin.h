@@ -42,7 +42,7 @@ protected:                                                   \
     const AFX_MSGMAP* theClass::GetMessageMap() const { return GetThisMessageMap(); } \
     const AFX_MSGMAP* theClass::GetThisMessageMap()                                    \
     {                                                                                  \
-        using ThisClass = theClass;                                                    \
+        using ThisClass [[maybe_unused]] = theClass;                                   \
         using TheBaseClass = baseClass;                                                \
         static const AFX_MSGMAP_ENTRY entries[] = {
 
@@ -142,7 +142,7 @@ public:
 
     HWND m_hWnd = nullptr;
     operator HWND() const { return m_hWnd; }
-    HWND GetSafeHwnd() const { return this ? m_hWnd : nullptr; }
+    HWND GetSafeHwnd() const { return m_hWnd; } // callers check the pointer itself
 
     // The object attached to a window; a temporary one when none is attached.
     static CWnd* FromHandle(HWND hWnd);

@@ -84,8 +84,9 @@ class SearchOnTwoInterfaces : public SearchWithoutRouter, public testing::WithPa
 
 TEST_P(SearchOnTwoInterfaces, ThreeFromTheFirstTwoFromTheSecondThenGivesUpAt30Seconds)
 {
-    if (GetParam().thirdLinkUp)
+    if (GetParam().thirdLinkUp) {
         ASSERT_TRUE(fwu::lab::Lab::SetLinkUp("pc2", true));
+    }
     OpenPage(PageKind::FirmwareInfo);
     StartSearch();
     ASSERT_EQ(UdpEndpointTable::localAddressCount, GetParam().localAddresses);

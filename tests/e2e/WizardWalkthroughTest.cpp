@@ -43,13 +43,6 @@ std::string Sha256Of(const QString& path)
     return hash.result().toHex().toStdString();
 }
 
-std::string WindowText(HWND h)
-{
-    char text[512] = {};
-    ::GetWindowTextA(h, text, sizeof(text));
-    return text;
-}
-
 void ClickItem(HWND parent, int id)
 {
     HWND item = ::GetDlgItem(parent, id);

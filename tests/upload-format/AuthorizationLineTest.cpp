@@ -1,3 +1,4 @@
+#include "tests/support/Base64Decode.h"
 #include "upload/UploadRequestLines.h"
 
 #include <gtest/gtest.h>
@@ -6,29 +7,7 @@
 
 namespace {
 
-// An independent decoder, so that long encodings are checked by round trip
-// rather than against a second copy of the encoder.
-std::string DecodeBase64(const std::string& text)
-{
-    const std::string alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string out;
-    unsigned buffer = 0;
-    int bits = 0;
-    for (char c : text) {
-        if (c == '=')
-            break;
-        std::size_t value = alphabet.find(c);
-        if (value == std::string::npos)
-            return "<bad character>";
-        buffer = (buffer << 6) | static_cast<unsigned>(value);
-        bits += 6;
-        if (bits >= 8) {
-            bits -= 8;
-            out += static_cast<char>((buffer >> bits) & 0xFF);
-        }
-    }
-    return out;
-}
+using testsupport::DecodeBase64;
 
 struct CredentialsCase {
     const char* name;

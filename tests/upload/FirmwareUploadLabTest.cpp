@@ -2,6 +2,7 @@
 // own network namespace leaves free: the request byte for byte, the
 // authorization line, progress, each reply status, reads that fail after the
 // request went out, and the upload page driving a real worker.
+#include "tests/support/Base64Decode.h"
 #include "app/UpgradeContext.h"
 #include "app/WizardMessages.h"
 #include "pages/CUploadPage.h"
@@ -39,25 +40,7 @@ std::string Image(std::size_t size)
     return bytes;
 }
 
-std::string DecodeBase64(const std::string& text)
-{
-    const std::string alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string out;
-    unsigned bits = 0;
-    int count = 0;
-    for (char c : text) {
-        std::size_t value = alphabet.find(c);
-        if (value == std::string::npos)
-            break;
-        bits = (bits << 6) | static_cast<unsigned>(value);
-        count += 6;
-        if (count >= 8) {
-            count -= 8;
-            out += static_cast<char>((bits >> count) & 0xFF);
-        }
-    }
-    return out;
-}
+using testsupport::DecodeBase64;
 
 class FirmwareUploadLabTest : public ::testing::Test {
 protected:
@@ -161,8 +144,9 @@ TEST_P(FirmwareAuthorization, CarriesTheCredentialsOnOneLine)
     ASSERT_EQ(lines.size(), 1u);
     ASSERT_EQ(lines[0].rfind("Basic ", 0), 0u);
     std::string encoded = lines[0].substr(6);
-    if (!c.encoded.empty())
+    if (!c.encoded.empty()) {
         EXPECT_EQ(encoded, c.encoded);
+    }
     EXPECT_EQ(DecodeBase64(encoded), c.userName + ":" + c.password);
 }
 

@@ -1,6 +1,7 @@
 // CHttpUploader against a plain TCP listener on 127.0.0.1: the language-pack
 // request byte for byte, the credentials answering the server's challenge,
 // the reply collected whole (long, compressed, empty), and the refusals.
+#include "tests/support/Base64Decode.h"
 #include "platform/Clock.h"
 #include "tests/upload/CaptureServer.h"
 #include "tests/upload/UploadTestSupport.h"
@@ -30,25 +31,7 @@ std::string BinaryPack(std::size_t size)
 
 const BYTE* Bytes(const std::string& text) { return reinterpret_cast<const BYTE*>(text.data()); }
 
-std::string DecodeBase64(const std::string& text)
-{
-    const std::string alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string out;
-    unsigned bits = 0;
-    int count = 0;
-    for (char c : text) {
-        std::size_t value = alphabet.find(c);
-        if (value == std::string::npos)
-            break;
-        bits = (bits << 6) | static_cast<unsigned>(value);
-        count += 6;
-        if (count >= 8) {
-            count -= 8;
-            out += static_cast<char>((bits >> count) & 0xFF);
-        }
-    }
-    return out;
-}
+using testsupport::DecodeBase64;
 
 class HttpUploaderTest : public ::testing::Test {
 protected:
