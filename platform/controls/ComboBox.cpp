@@ -99,16 +99,6 @@ LRESULT ComboBoxProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam)
         s->combo->setCurrentIndex(current < 0 ? -1 : (index <= current ? current + 1 : current));
         return index;
     }
-    case CB_DELETESTRING: {
-        int index = static_cast<int>(wParam);
-        if (index < 0 || index >= s->combo->count())
-            return CB_ERR;
-        s->combo->removeItem(index);
-        return s->combo->count();
-    }
-    case CB_RESETCONTENT:
-        s->combo->clear();
-        return 0;
     case CB_GETCOUNT:
         return s->combo->count();
     case CB_SETCURSEL: {
@@ -135,12 +125,6 @@ LRESULT ComboBoxProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam)
         std::memcpy(buffer, text.c_str(), text.size() + 1);
         return static_cast<LRESULT>(text.size());
     }
-    case CB_SHOWDROPDOWN:
-        if (wParam)
-            s->combo->showPopup();
-        else
-            s->combo->hidePopup();
-        return TRUE;
     case WM_GETTEXT:
         w->text = s->combo->currentIndex() < 0 ? std::string() : ItemText(s, s->combo->currentIndex());
         return DefWindowProcA(handle, message, wParam, lParam);

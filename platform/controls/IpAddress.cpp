@@ -173,11 +173,6 @@ LRESULT IpAddressProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam)
             s->fields[i]->setText(QString::number(parts[i]));
         return TRUE;
     }
-    case IPM_SETFOCUS: {
-        std::size_t index = std::min<std::size_t>(wParam, 3);
-        s->fields[index]->setFocus();
-        return 0;
-    }
     case WM_GETTEXT: {
         DWORD a = 0;
         FilledFields(s, &a);

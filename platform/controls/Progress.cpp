@@ -14,7 +14,6 @@ public:
     int low = 0;
     int high = 100;
     int position = 0;
-    int step = 10;
 };
 
 ProgressState& StateOf(Window* w)
@@ -73,25 +72,8 @@ LRESULT ProgressProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam)
         InvalidateRect(handle, nullptr, TRUE);
         return previous;
     }
-    case PBM_SETRANGE32:
-        s.low = static_cast<int>(wParam);
-        s.high = static_cast<int>(lParam);
-        SetPosition(w, s.position);
-        InvalidateRect(handle, nullptr, TRUE);
-        return 0;
-    case PBM_GETRANGE:
-        return wParam ? s.low : s.high;
     case PBM_SETPOS:
         return SetPosition(w, static_cast<int>(wParam));
-    case PBM_DELTAPOS:
-        return SetPosition(w, static_cast<long long>(s.position) + static_cast<int>(wParam));
-    case PBM_SETSTEP: {
-        int previous = s.step;
-        s.step = static_cast<int>(wParam);
-        return previous;
-    }
-    case PBM_STEPIT:
-        return SetPosition(w, static_cast<long long>(s.position) + s.step);
     case PBM_GETPOS:
         return s.position;
     case WM_ERASEBKGND:

@@ -61,10 +61,6 @@ LRESULT ToolTipProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam)
         s.tools.push_back(Tool{info->hwnd, info->uId, info->lpszText ? info->lpszText : ""});
         Publish(s);
         return TRUE;
-    case TTM_DELTOOLA:
-        if (info)
-            std::erase_if(s.tools, [info](const Tool& t) { return t.window == info->hwnd && t.id == info->uId; });
-        return 0;
     case TTM_UPDATETIPTEXTA:
         if (info)
             if (Tool* t = FindTool(s, info)) {

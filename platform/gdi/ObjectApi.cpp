@@ -116,17 +116,6 @@ HBRUSH CreateSolidBrush(COLORREF color)
     return static_cast<HBRUSH>(RegisterObject(std::make_shared<BrushObject>(LOGBRUSH{BS_SOLID, color & 0xFFFFFFu, 0})));
 }
 
-HBRUSH CreateBrushIndirect(const LOGBRUSH* brush)
-{
-    if (!brush) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return nullptr;
-    }
-    LOGBRUSH desc = *brush;
-    desc.lbColor &= 0xFFFFFFu;
-    return static_cast<HBRUSH>(RegisterObject(std::make_shared<BrushObject>(desc)));
-}
-
 HPEN CreatePen(int style, int width, COLORREF color)
 {
     if (style < 0) {

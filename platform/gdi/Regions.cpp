@@ -76,15 +76,6 @@ HRGN CreateRectRgn(int left, int top, int right, int bottom)
     return Register(QRegion(RectFromEdges(left, top, right, bottom)));
 }
 
-HRGN CreateRectRgnIndirect(const RECT* rect)
-{
-    if (!rect) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return nullptr;
-    }
-    return CreateRectRgn(rect->left, rect->top, rect->right, rect->bottom);
-}
-
 HRGN CreateRoundRectRgn(int left, int top, int right, int bottom, int ellipseWidth, int ellipseHeight)
 {
     return Register(RoundedRectRegion(RectFromEdges(left, top, right, bottom), ellipseWidth, ellipseHeight));

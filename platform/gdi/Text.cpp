@@ -233,20 +233,3 @@ BOOL GetTextMetricsA(HDC handle, TEXTMETRICA* out)
     *out = tm;
     return TRUE;
 }
-
-int GetTextFaceA(HDC handle, int size, LPSTR face)
-{
-    auto dc = LookupDC(handle);
-    if (!dc || !dc->font.object)
-        return 0;
-    const char* name = dc->font.object->desc.lfFaceName;
-    int length = static_cast<int>(strnlen(name, LF_FACESIZE - 1));
-    if (!face)
-        return length + 1;
-    if (size <= 0)
-        return 0;
-    int copied = std::min(length, size - 1);
-    std::memcpy(face, name, static_cast<std::size_t>(copied));
-    face[copied] = '\0';
-    return copied;
-}

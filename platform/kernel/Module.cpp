@@ -58,15 +58,3 @@ DWORD GetModuleFileNameA(HMODULE, LPSTR buffer, DWORD size)
     SetLastError(ERROR_SUCCESS);
     return static_cast<DWORD>(path.size());
 }
-
-DWORD GetCurrentDirectoryA(DWORD size, LPSTR buffer)
-{
-    char host[PATH_MAX + 1];
-    if (!::getcwd(host, sizeof(host)))
-        return 0;
-    std::string path = platform::ToProgramPath(host);
-    if (!buffer || path.size() + 1 > size)
-        return static_cast<DWORD>(path.size() + 1);
-    std::memcpy(buffer, path.c_str(), path.size() + 1);
-    return static_cast<DWORD>(path.size());
-}

@@ -91,22 +91,6 @@ HANDLE CreateThread(LPSECURITY_ATTRIBUTES, std::size_t, LPTHREAD_START_ROUTINE s
     return handle;
 }
 
-BOOL GetExitCodeThread(HANDLE thread, LPDWORD exitCode)
-{
-    auto* t = LookupKernelObjectAs<ThreadObject>(thread);
-    if (!t || !exitCode)
-        return FALSE;
-    *exitCode = t->exitCode->load();
-    return TRUE;
-}
-
-DWORD GetCurrentThreadId()
-{
-    if (!t_threadId)
-        t_threadId = g_nextThreadId++;
-    return t_threadId;
-}
-
 HANDLE CreateEventA(LPSECURITY_ATTRIBUTES, BOOL manualReset, BOOL initialState, LPCSTR)
 {
     auto* e = new EventObject();
@@ -123,16 +107,6 @@ BOOL SetEvent(HANDLE event)
     std::lock_guard lock(e->signal->mutex);
     e->signal->signaled = true;
     e->signal->changed.notify_all();
-    return TRUE;
-}
-
-BOOL ResetEvent(HANDLE event)
-{
-    auto* e = LookupKernelObjectAs<EventObject>(event);
-    if (!e)
-        return FALSE;
-    std::lock_guard lock(e->signal->mutex);
-    e->signal->signaled = false;
     return TRUE;
 }
 

@@ -60,8 +60,3 @@ int WSAGetLastError()
 {
     return static_cast<int>(GetLastError());
 }
-
-void WSASetLastError(int error)
-{
-    SetLastError(static_cast<DWORD>(error));
-}

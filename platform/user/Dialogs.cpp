@@ -199,29 +199,6 @@ LRESULT DialogProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam)
 
 } // namespace platform::controls
 
-HWND CreateDialogParamA(HINSTANCE, LPCSTR templateName, HWND parent, DLGPROC proc, LPARAM param)
-{
-    UINT id = static_cast<UINT>(reinterpret_cast<std::uintptr_t>(templateName));
-    return CreateDialogFromTemplate(id, parent, proc, param, false);
-}
-
-INT_PTR DialogBoxParamA(HINSTANCE, LPCSTR templateName, HWND parent, DLGPROC proc, LPARAM param)
-{
-    UINT id = static_cast<UINT>(reinterpret_cast<std::uintptr_t>(templateName));
-    Window* owner = TopLevelOf(FromHandle(parent));
-    HWND ownerHandle = owner ? owner->handle : nullptr;
-    bool ownerWasEnabled = ownerHandle && IsWindowEnabled(ownerHandle);
-    if (ownerWasEnabled)
-        EnableWindow(ownerHandle, FALSE);
-    HWND dialog = CreateDialogFromTemplate(id, ownerHandle, proc, param, true);
-    INT_PTR result = dialog ? RunModalLoop(dialog) : -1;
-    if (ownerWasEnabled && FromHandle(ownerHandle))
-        EnableWindow(ownerHandle, TRUE);
-    if (dialog && FromHandle(dialog))
-        DestroyWindow(dialog);
-    return result;
-}
-
 BOOL EndDialog(HWND dialog, INT_PTR result)
 {
     Window* w = FromHandle(dialog);
@@ -257,21 +234,4 @@ BOOL IsDialogMessageA(HWND dialog, LPMSG msg)
         return TRUE;
     }
     return FALSE;
-}
-
-BOOL MapDialogRect(HWND dialog, LPRECT rect)
-{
-    Window* w = FromHandle(dialog);
-    if (!w || !rect || !w->isDialog)
-        return FALSE;
-    rect->left = MulDiv(rect->left, w->baseUnitX, 4);
-    rect->right = MulDiv(rect->right, w->baseUnitX, 4);
-    rect->top = MulDiv(rect->top, w->baseUnitY, 8);
-    rect->bottom = MulDiv(rect->bottom, w->baseUnitY, 8);
-    return TRUE;
-}
-
-LRESULT DefDlgProcA(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    return platform::controls::DialogProc(dialog, message, wParam, lParam);
 }

@@ -38,20 +38,6 @@ BOOL PostMessageA(HWND handle, UINT message, WPARAM wParam, LPARAM lParam)
     return TRUE;
 }
 
-LRESULT SendDlgItemMessageA(HWND dialog, int id, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    HWND item = GetDlgItem(dialog, id);
-    return item ? SendMessageA(item, message, wParam, lParam) : 0;
-}
-
-void PostQuitMessage(int) {}
-
-DWORD GetMessagePos()
-{
-    QPoint p = QCursor::pos();
-    return static_cast<DWORD>(MAKELONG(static_cast<WORD>(p.x()), static_cast<WORD>(p.y())));
-}
-
 namespace platform {
 
 HBRUSH AskControlColor(Window* control, UINT ctlColorMessage, HDC dc)

@@ -73,14 +73,6 @@ BOOL InvalidateRect(HWND handle, const RECT* rect, BOOL)
     return TRUE;
 }
 
-BOOL ValidateRect(HWND handle, const RECT*)
-{
-    Window* w = FromHandle(handle);
-    if (w)
-        Pending(w) = QRegion();
-    return w != nullptr;
-}
-
 BOOL UpdateWindow(HWND handle)
 {
     Window* w = FromHandle(handle);

@@ -60,16 +60,3 @@ ATOM RegisterClassA(const WNDCLASSA* windowClass)
                                          windowClass->hbrBackground, windowClass->hCursor};
     return static_cast<ATOM>(0xC000 + classes.size());
 }
-
-BOOL GetClassInfoA(HINSTANCE, LPCSTR className, WNDCLASSA* windowClass)
-{
-    const auto* c = platform::FindWindowClass(className);
-    if (!c || !windowClass)
-        return FALSE;
-    *windowClass = WNDCLASSA{};
-    windowClass->lpfnWndProc = c->proc;
-    windowClass->hbrBackground = c->background;
-    windowClass->hCursor = c->cursor;
-    windowClass->lpszClassName = c->name.c_str();
-    return TRUE;
-}

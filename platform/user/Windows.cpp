@@ -348,25 +348,6 @@ BOOL ScreenToClient(HWND handle, LPPOINT point)
     return TRUE;
 }
 
-int MapWindowPoints(HWND from, HWND to, LPPOINT points, UINT count)
-{
-    int dx = 0;
-    int dy = 0;
-    POINT origin{0, 0};
-    if (from)
-        ClientToScreen(from, &origin);
-    POINT target{0, 0};
-    if (to)
-        ClientToScreen(to, &target);
-    dx = origin.x - target.x;
-    dy = origin.y - target.y;
-    for (UINT i = 0; points && i < count; ++i) {
-        points[i].x += dx;
-        points[i].y += dy;
-    }
-    return MAKELONG(static_cast<WORD>(static_cast<SHORT>(dx)), static_cast<WORD>(static_cast<SHORT>(dy)));
-}
-
 HWND GetParent(HWND handle)
 {
     Window* w = FromHandle(handle);
@@ -394,26 +375,6 @@ int GetDlgCtrlID(HWND handle)
     return w && w->IsChild() ? w->id : 0;
 }
 
-HWND GetWindow(HWND handle, UINT command)
-{
-    Window* w = FromHandle(handle);
-    if (!w)
-        return nullptr;
-    if (command == GW_CHILD) {
-        auto children = ChildWindows(w);
-        return children.empty() ? nullptr : children.front()->handle;
-    }
-    if (command == GW_HWNDNEXT && w->parent) {
-        auto siblings = ChildWindows(w->parent);
-        for (std::size_t i = 0; i + 1 < siblings.size(); ++i)
-            if (siblings[i] == w)
-                return siblings[i + 1]->handle;
-    }
-    return nullptr;
-}
-
-HWND GetDesktopWindow() { return nullptr; }
-
 HWND GetFocus()
 {
     QWidget* focus = QApplication::focusWidget();
@@ -430,12 +391,6 @@ HWND SetFocus(HWND handle)
         target->setFocus(Qt::OtherFocusReason);
     }
     return previous;
-}
-
-HWND GetActiveWindow()
-{
-    Window* w = WindowOfWidget(QApplication::activeWindow());
-    return w ? w->handle : nullptr;
 }
 
 BOOL SetWindowTextA(HWND handle, LPCSTR text)
@@ -525,15 +480,6 @@ LRESULT CallWindowProcA(WNDPROC proc, HWND handle, UINT message, WPARAM wParam, 
     return proc ? proc(handle, message, wParam, lParam) : 0;
 }
 
-BOOL GetClassNameA(HWND handle, LPSTR buffer, int size)
-{
-    Window* w = FromHandle(handle);
-    if (!w || !buffer || size <= 0)
-        return FALSE;
-    std::snprintf(buffer, static_cast<std::size_t>(size), "%s", w->className.c_str());
-    return static_cast<BOOL>(std::min<std::size_t>(w->className.size(), static_cast<std::size_t>(size - 1)));
-}
-
 namespace {
 HWND g_capture = nullptr;
 }
@@ -556,5 +502,3 @@ BOOL ReleaseCapture()
     g_capture = nullptr;
     return TRUE;
 }
-
-HWND GetCapture() { return FromHandle(g_capture) ? g_capture : nullptr; }

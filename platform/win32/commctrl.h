@@ -7,8 +7,6 @@
 #define IPM_CLEARADDRESS (WM_USER + 100)
 #define IPM_SETADDRESS (WM_USER + 101)
 #define IPM_GETADDRESS (WM_USER + 102)
-#define IPM_SETRANGE (WM_USER + 103)
-#define IPM_SETFOCUS (WM_USER + 104)
 #define IPM_ISBLANK (WM_USER + 105)
 #define MAKEIPADDRESS(b1, b2, b3, b4) \
     ((static_cast<DWORD>(b1) << 24) + (static_cast<DWORD>(b2) << 16) + (static_cast<DWORD>(b3) << 8) + static_cast<DWORD>(b4))
@@ -20,11 +18,6 @@
 // Progress bar ("msctls_progress32").
 #define PBM_SETRANGE (WM_USER + 1)
 #define PBM_SETPOS (WM_USER + 2)
-#define PBM_DELTAPOS (WM_USER + 3)
-#define PBM_SETSTEP (WM_USER + 4)
-#define PBM_STEPIT (WM_USER + 5)
-#define PBM_SETRANGE32 (WM_USER + 6)
-#define PBM_GETRANGE (WM_USER + 7)
 #define PBM_GETPOS (WM_USER + 8)
 
 // Tool tips ("tooltips_class32").
@@ -33,7 +26,6 @@
 #define TTF_SUBCLASS 0x0010
 #define TTM_ACTIVATE (WM_USER + 1)
 #define TTM_ADDTOOLA (WM_USER + 4)
-#define TTM_DELTOOLA (WM_USER + 5)
 #define TTM_RELAYEVENT (WM_USER + 7)
 #define TTM_GETTEXTA (WM_USER + 11)
 #define TTM_UPDATETIPTEXTA (WM_USER + 12)

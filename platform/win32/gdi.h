@@ -409,7 +409,6 @@ BOOL TextOutA(HDC dc, int x, int y, LPCSTR text, int count);
 // Width: the advance of the text; height: the font's ascent plus descent.
 BOOL GetTextExtentPoint32A(HDC dc, LPCSTR text, int count, LPSIZE size);
 BOOL GetTextMetricsA(HDC dc, TEXTMETRICA* metrics);
-int GetTextFaceA(HDC dc, int size, LPSTR face);
 
 // ---- Objects -------------------------------------------------------------------
 
@@ -441,8 +440,6 @@ HBITMAP CreateDIBitmap(HDC dc, const BITMAPINFOHEADER* header, DWORD init, const
                        const BITMAPINFO* info, UINT usage);
 
 HBRUSH CreateSolidBrush(COLORREF color);
-// BS_SOLID and BS_NULL; other styles are drawn as solid brushes of lbColor.
-HBRUSH CreateBrushIndirect(const LOGBRUSH* brush);
 // Pens are drawn solid whatever their style (PS_NULL aside).
 HPEN CreatePen(int style, int width, COLORREF color);
 
@@ -467,7 +464,6 @@ BOOL SetSysColors(int count, const INT* indices, const COLORREF* colors);
 
 // Regions are in device pixels; right and bottom are exclusive.
 HRGN CreateRectRgn(int left, int top, int right, int bottom);
-HRGN CreateRectRgnIndirect(const RECT* rect);
 // A rectangle with corners rounded by an ellipse of the given width and height.
 HRGN CreateRoundRectRgn(int left, int top, int right, int bottom, int ellipseWidth, int ellipseHeight);
 int CombineRgn(HRGN target, HRGN first, HRGN second, int mode);

@@ -35,7 +35,6 @@ BOOL CloseHandle(HANDLE object);
 // e.g. "\opt\fwupgrade\fwupgrade.exe" style becomes "/opt/..." mapped to
 // backslashes). With a null module the running program is meant.
 DWORD GetModuleFileNameA(HMODULE module, LPSTR buffer, DWORD size);
-DWORD GetCurrentDirectoryA(DWORD size, LPSTR buffer);
 
 // Private-profile reading. The file is read afresh on every call.
 DWORD GetPrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR buffer, DWORD size,
@@ -58,11 +57,8 @@ using LPTHREAD_START_ROUTINE = DWORD (*)(LPVOID);
 
 HANDLE CreateThread(LPSECURITY_ATTRIBUTES security, std::size_t stackSize, LPTHREAD_START_ROUTINE start,
                     LPVOID parameter, DWORD flags, LPDWORD threadId);
-BOOL GetExitCodeThread(HANDLE thread, LPDWORD exitCode);
-DWORD GetCurrentThreadId();
 HANDLE CreateEventA(LPSECURITY_ATTRIBUTES security, BOOL manualReset, BOOL initialState, LPCSTR name);
 BOOL SetEvent(HANDLE event);
-BOOL ResetEvent(HANDLE event);
 // Waits on an event or a thread. Timeouts are in milliseconds of the program's clock.
 DWORD WaitForSingleObject(HANDLE object, DWORD milliseconds);
 

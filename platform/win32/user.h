@@ -150,14 +150,11 @@ using TIMERPROC = void (*)(HWND, UINT, UINT_PTR, DWORD);
 #define CBS_SORT 0x0100L
 #define CBS_HASSTRINGS 0x0200L
 #define CB_ADDSTRING 0x0143
-#define CB_DELETESTRING 0x0144
 #define CB_GETCOUNT 0x0146
 #define CB_GETCURSEL 0x0147
 #define CB_GETLBTEXT 0x0148
 #define CB_GETLBTEXTLEN 0x0149
-#define CB_RESETCONTENT 0x014B
 #define CB_SETCURSEL 0x014E
-#define CB_SHOWDROPDOWN 0x014F
 #define CB_ERR (-1)
 #define CBN_SELCHANGE 1
 
@@ -220,7 +217,6 @@ HDC GetDC(HWND window);
 int ReleaseDC(HWND window, HDC dc);
 
 BOOL InvalidateRect(HWND window, const RECT* rect, BOOL erase);
-BOOL ValidateRect(HWND window, const RECT* rect);
 BOOL UpdateWindow(HWND window);
 #define RDW_INVALIDATE 0x0001
 #define RDW_INTERNALPAINT 0x0002
@@ -268,8 +264,6 @@ int SetWindowRgn(HWND window, HRGN region, BOOL redraw);
 #define HTCLIENT 1
 #define HTCAPTION 2
 
-#define GW_HWNDNEXT 2
-#define GW_CHILD 5
 
 struct CREATESTRUCTA {
     LPVOID lpCreateParams;
@@ -299,7 +293,6 @@ struct WNDCLASSA {
     LPCSTR lpszClassName;
 };
 ATOM RegisterClassA(const WNDCLASSA* windowClass);
-BOOL GetClassInfoA(HINSTANCE instance, LPCSTR className, WNDCLASSA* windowClass);
 
 // Window classes of the standard controls: "Static", "Button", "Edit",
 // "ComboBox", "SysIPAddress32", "msctls_progress32", "tooltips_class32", and
@@ -321,15 +314,11 @@ BOOL GetWindowRect(HWND window, LPRECT rect);
 BOOL GetClientRect(HWND window, LPRECT rect);
 BOOL ClientToScreen(HWND window, LPPOINT point);
 BOOL ScreenToClient(HWND window, LPPOINT point);
-int MapWindowPoints(HWND from, HWND to, LPPOINT points, UINT count);
 HWND GetParent(HWND window);
 HWND GetDlgItem(HWND dialog, int id);
 int GetDlgCtrlID(HWND window);
-HWND GetWindow(HWND window, UINT command);
-HWND GetDesktopWindow();
 HWND GetFocus();
 HWND SetFocus(HWND window);
-HWND GetActiveWindow();
 BOOL SetWindowTextA(HWND window, LPCSTR text);
 int GetWindowTextA(HWND window, LPSTR buffer, int size);
 int GetWindowTextLengthA(HWND window);
@@ -339,10 +328,8 @@ LONG_PTR SetWindowLongPtrA(HWND window, int index, LONG_PTR value);
 #define SetWindowLongA(w, i, v) static_cast<LONG>(SetWindowLongPtrA(w, i, v))
 LRESULT CallWindowProcA(WNDPROC proc, HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-BOOL GetClassNameA(HWND window, LPSTR buffer, int size);
 HWND SetCapture(HWND window);
 BOOL ReleaseCapture();
-HWND GetCapture();
 
 // ---- Messages ----------------------------------------------------------------------
 struct MSG {
@@ -359,9 +346,6 @@ using LPMSG = MSG*;
 // user-interface thread, also inside modal loops and message boxes.
 BOOL PostMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT SendMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-LRESULT SendDlgItemMessageA(HWND dialog, int id, UINT message, WPARAM wParam, LPARAM lParam);
-void PostQuitMessage(int exitCode);
-DWORD GetMessagePos();
 
 // ---- Timers --------------------------------------------------------------------------
 // Periods run on the program's clock (platform/Clock.h). As on the original
@@ -408,12 +392,8 @@ int GetSystemMetrics(int index);
 #define IDNO 7
 #define IDHELP 9
 
-HWND CreateDialogParamA(HINSTANCE instance, LPCSTR templateName, HWND parent, DLGPROC proc, LPARAM param);
-INT_PTR DialogBoxParamA(HINSTANCE instance, LPCSTR templateName, HWND parent, DLGPROC proc, LPARAM param);
 BOOL EndDialog(HWND dialog, INT_PTR result);
 BOOL IsDialogMessageA(HWND dialog, LPMSG msg);
-BOOL MapDialogRect(HWND dialog, LPRECT rect);
-LRESULT DefDlgProcA(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 #define DWLP_MSGRESULT 0
 
 // ---- Message boxes -------------------------------------------------------------------

@@ -44,7 +44,6 @@ int WSAStartup(WORD versionRequested, LPWSADATA data);
 int WSACleanup();
 // The calling thread's last sockets error; the same value as GetLastError.
 int WSAGetLastError();
-void WSASetLastError(int error);
 
 // ---- Addresses ---------------------------------------------------------------------
 #define AF_UNSPEC 0

@@ -83,8 +83,9 @@ TEST_F(TimeLimits, aRefusedConnectionFailsTheFirstCallAfterSending)
     // write fails; a refusal quicker than the call fails the send itself.
     EXPECT_THAT(firmware.failedStep, AnyOf(Eq("write"), Eq("send")));
     EXPECT_EQ(firmware.error, static_cast<DWORD>(ERROR_INTERNET_CANNOT_CONNECT));
-    if (firmware.failedStep == "write")
+    if (firmware.failedStep == "write") {
         EXPECT_EQ(LastCompletion().error, static_cast<DWORD>(ERROR_INTERNET_CANNOT_CONNECT));
+    }
 
     LanguagePackRun pack = RunLanguagePackUpload(LangUrl(ClosedPort()), "pack", "", "");
     EXPECT_EQ(pack.failedStep, "send");
