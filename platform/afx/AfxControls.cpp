@@ -51,18 +51,6 @@ void CBitmapButton::DrawItem(LPDRAWITEMSTRUCT item)
     DeleteDC(memory);
 }
 
-void CComboBox::GetLBText(int index, CString& text) const
-{
-    int length = static_cast<int>(::SendMessageA(m_hWnd, CB_GETLBTEXTLEN, static_cast<WPARAM>(index), 0));
-    if (length < 0) {
-        text.Empty();
-        return;
-    }
-    char* buffer = text.GetBuffer(length);
-    ::SendMessageA(m_hWnd, CB_GETLBTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(buffer));
-    text.ReleaseBuffer();
-}
-
 int CIPAddressCtrl::GetAddress(BYTE& field0, BYTE& field1, BYTE& field2, BYTE& field3) const
 {
     DWORD address = 0;

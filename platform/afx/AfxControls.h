@@ -34,8 +34,6 @@ class CEdit : public CWnd {
     DECLARE_DYNAMIC(CEdit)
 public:
     void SetLimitText(UINT limit) { SendMessage(EM_LIMITTEXT, limit, 0); }
-    void LimitText(int limit = 0) { SendMessage(EM_LIMITTEXT, static_cast<WPARAM>(limit), 0); }
-    UINT GetLimitText() const { return static_cast<UINT>(::SendMessageA(m_hWnd, EM_GETLIMITTEXT, 0, 0)); }
 };
 
 class CComboBox : public CWnd {
@@ -43,9 +41,7 @@ class CComboBox : public CWnd {
 public:
     int AddString(LPCSTR text) { return static_cast<int>(SendMessage(CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text))); }
     int SetCurSel(int index) { return static_cast<int>(SendMessage(CB_SETCURSEL, static_cast<WPARAM>(index), 0)); }
-    int GetCurSel() const { return static_cast<int>(::SendMessageA(m_hWnd, CB_GETCURSEL, 0, 0)); }
     int GetCount() const { return static_cast<int>(::SendMessageA(m_hWnd, CB_GETCOUNT, 0, 0)); }
-    void GetLBText(int index, CString& text) const;
 };
 
 class CIPAddressCtrl : public CWnd {
@@ -57,7 +53,6 @@ public:
     void SetAddress(BYTE field0, BYTE field1, BYTE field2, BYTE field3);
     void SetAddress(DWORD address);
     BOOL IsBlank() const { return static_cast<BOOL>(::SendMessageA(m_hWnd, IPM_ISBLANK, 0, 0)); }
-    void ClearAddress() { SendMessage(IPM_CLEARADDRESS, 0, 0); }
 };
 
 class CProgressCtrl : public CWnd {

@@ -7,6 +7,8 @@
 #include <fnmatch.h>
 #include <sys/stat.h>
 
+#include <string>
+
 CFile::~CFile() { Close(); }
 
 BOOL CFile::Open(LPCSTR fileName, UINT openFlags, CFileException*)
@@ -59,52 +61,31 @@ BOOL CFileFind::FindFile(LPCSTR name)
     std::size_t slash = host.rfind('/');
     std::string directory = slash == std::string::npos ? "." : (slash == 0 ? "/" : host.substr(0, slash));
     std::string pattern = slash == std::string::npos ? host : host.substr(slash + 1);
-    std::string programDirectory = slash == std::string::npos ? "" : programPath.substr(0, slash + 1);
     if (pattern == "*.*")
         pattern = "*";
     if (pattern.empty())
         return FALSE;
-    bool wildcard = pattern.find_first_of("*?") != std::string::npos;
-    auto add = [&](const std::string& entry) {
+    auto exists = [&](const std::string& entry) {
         struct stat st {};
-        std::string full = directory + "/" + entry;
-        if (::stat(full.c_str(), &st) != 0)
-            return;
-        m_matches.push_back(Match{programDirectory + entry, entry, static_cast<std::uint64_t>(st.st_size), S_ISDIR(st.st_mode)});
+        return ::stat((directory + "/" + entry).c_str(), &st) == 0;
     };
-    if (!wildcard) {
-        add(pattern);
+    if (pattern.find_first_of("*?") == std::string::npos) {
+        m_found = exists(pattern);
     } else if (DIR* dir = ::opendir(directory.c_str())) {
-        while (dirent* e = ::readdir(dir)) {
+        while (!m_found) {
+            dirent* e = ::readdir(dir);
+            if (!e)
+                break;
             std::string entry = e->d_name;
-            if (entry != "." && entry != ".." && ::fnmatch(pattern.c_str(), entry.c_str(), 0) == 0)
-                add(entry);
+            m_found = entry != "." && entry != ".." && ::fnmatch(pattern.c_str(), entry.c_str(), 0) == 0 && exists(entry);
         }
         ::closedir(dir);
     }
-    if (m_matches.empty()) {
+    if (!m_found) {
         SetLastError(ERROR_FILE_NOT_FOUND);
         return FALSE;
     }
     return TRUE;
 }
 
-BOOL CFileFind::FindNextFile()
-{
-    if (m_next >= m_matches.size())
-        return FALSE;
-    m_current = &m_matches[m_next++];
-    return m_next < m_matches.size();
-}
-
-CString CFileFind::GetFileName() const { return m_current ? CString(m_current->name) : CString(); }
-CString CFileFind::GetFilePath() const { return m_current ? CString(m_current->programPath) : CString(); }
-std::uint64_t CFileFind::GetLength() const { return m_current ? m_current->size : 0; }
-BOOL CFileFind::IsDirectory() const { return m_current && m_current->directory; }
-
-void CFileFind::Close()
-{
-    m_matches.clear();
-    m_next = 0;
-    m_current = nullptr;
-}
+void CFileFind::Close() { m_found = false; }

@@ -4,8 +4,7 @@
 #include "platform/afx/AfxObject.h"
 #include "platform/afx/CString.h"
 
-#include <string>
-#include <vector>
+#include <cstdint>
 
 class CFileException;
 
@@ -37,21 +36,8 @@ public:
 class CFileFind : public CObject {
 public:
     BOOL FindFile(LPCSTR name = nullptr);
-    BOOL FindNextFile();
-    CString GetFileName() const;
-    CString GetFilePath() const;
-    std::uint64_t GetLength() const;
-    BOOL IsDirectory() const;
     void Close();
 
 private:
-    struct Match {
-        std::string programPath;
-        std::string name;
-        std::uint64_t size;
-        bool directory;
-    };
-    std::vector<Match> m_matches;
-    std::size_t m_next = 0;
-    const Match* m_current = nullptr;
+    bool m_found = false;
 };

@@ -294,37 +294,11 @@ CFont* CDC::GetCurrentFont() const
     return CFont::FromHandle(static_cast<HFONT>(::GetCurrentObject(m_hDC, OBJ_FONT)));
 }
 
-CBitmap* CDC::GetCurrentBitmap() const
-{
-    return CBitmap::FromHandle(static_cast<HBITMAP>(::GetCurrentObject(m_hDC, OBJ_BITMAP)));
-}
-
 CPoint CDC::SetViewportOrg(int x, int y)
 {
     POINT previous{0, 0};
     ::SetViewportOrgEx(m_hDC, x, y, &previous);
     return CPoint(previous);
-}
-
-CPoint CDC::OffsetViewportOrg(int dx, int dy)
-{
-    POINT previous{0, 0};
-    ::OffsetViewportOrgEx(m_hDC, dx, dy, &previous);
-    return CPoint(previous);
-}
-
-CPoint CDC::GetViewportOrg() const
-{
-    POINT origin{0, 0};
-    ::GetViewportOrgEx(m_hDC, &origin);
-    return CPoint(origin);
-}
-
-void CDC::FillSolidRect(LPCRECT rect, COLORREF color)
-{
-    HBRUSH brush = ::CreateSolidBrush(color);
-    ::FillRect(m_hDC, rect, brush);
-    ::DeleteObject(brush);
 }
 
 CSize CDC::GetTextExtent(const CString& text) const

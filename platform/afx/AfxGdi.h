@@ -24,13 +24,11 @@ public:
     CGdiObject& operator=(const CGdiObject&) = delete;
 
     HGDIOBJ m_hObject = nullptr;
-    HGDIOBJ GetSafeHandle() const { return m_hObject; } // callers check the pointer itself
     // Takes ownership of the handle, deleting any object held before.
     BOOL Attach(HGDIOBJ object);
     // Gives the handle up without deleting it.
     HGDIOBJ Detach();
     BOOL DeleteObject();
-    int GetObject(int size, LPVOID buffer) const { return ::GetObjectA(m_hObject, size, buffer); }
     UINT GetObjectType() const { return static_cast<UINT>(::GetObjectType(m_hObject)); }
     // A wrapper of the kind the handle's object is (CPen, CBrush, ...).
     static CGdiObject* FromHandle(HGDIOBJ object);
@@ -52,7 +50,6 @@ public:
     operator HBRUSH() const { return static_cast<HBRUSH>(m_hObject); }
     BOOL CreateSolidBrush(COLORREF color) { return Attach(::CreateSolidBrush(color)); }
     // A solid brush of the system colour's current value.
-    BOOL CreateSysColorBrush(int index) { return Attach(::CreateSolidBrush(::GetSysColor(index))); }
     int GetLogBrush(LOGBRUSH* logBrush) const { return ::GetObjectA(m_hObject, sizeof(LOGBRUSH), logBrush); }
     static CBrush* FromHandle(HBRUSH brush);
 };
@@ -126,7 +123,6 @@ public:
     HGDIOBJ SelectObject(HGDIOBJ object) { return ::SelectObject(m_hDC, object); }
     CGdiObject* SelectStockObject(int index);
     CFont* GetCurrentFont() const;
-    CBitmap* GetCurrentBitmap() const;
 
     COLORREF SetTextColor(COLORREF color) { return ::SetTextColor(m_hDC, color); }
     COLORREF GetTextColor() const { return ::GetTextColor(m_hDC); }
@@ -140,8 +136,6 @@ public:
     int GetStretchBltMode() const { return ::GetStretchBltMode(m_hDC); }
     CPoint SetViewportOrg(int x, int y);
     CPoint SetViewportOrg(POINT p) { return SetViewportOrg(p.x, p.y); }
-    CPoint OffsetViewportOrg(int dx, int dy);
-    CPoint GetViewportOrg() const;
     int GetClipBox(LPRECT rect) const { return ::GetClipBox(m_hDC, rect); }
     int IntersectClipRect(int l, int t, int r, int b) { return ::IntersectClipRect(m_hDC, l, t, r, b); }
     int SelectClipRgn(CRgn* region) { return SelectObject(region); }
@@ -156,7 +150,6 @@ public:
     }
     BOOL PatBlt(int x, int y, int w, int h, DWORD rop) { return ::PatBlt(m_hDC, x, y, w, h, rop); }
     void FillRect(LPCRECT rect, CBrush* brush) { ::FillRect(m_hDC, rect, brush ? static_cast<HBRUSH>(brush->m_hObject) : nullptr); }
-    void FillSolidRect(LPCRECT rect, COLORREF color);
     BOOL Rectangle(int l, int t, int r, int b) { return ::Rectangle(m_hDC, l, t, r, b); }
     BOOL Rectangle(LPCRECT rect) { return ::Rectangle(m_hDC, rect->left, rect->top, rect->right, rect->bottom); }
     int DrawText(const CString& text, LPRECT rect, UINT format)
@@ -168,7 +161,6 @@ public:
     BOOL TextOut(int x, int y, LPCSTR text, int count) { return ::TextOutA(m_hDC, x, y, text, count); }
     CSize GetTextExtent(const CString& text) const;
     CSize GetTextExtent(LPCSTR text, int count) const;
-    BOOL GetTextMetrics(TEXTMETRICA* metrics) const { return ::GetTextMetricsA(m_hDC, metrics); }
     int GetDeviceCaps(int index) const { return ::GetDeviceCaps(m_hDC, index); }
     COLORREF GetPixel(int x, int y) const { return ::GetPixel(m_hDC, x, y); }
     COLORREF SetPixel(int x, int y, COLORREF color) { return ::SetPixel(m_hDC, x, y, color); }

@@ -28,10 +28,7 @@ public:
     CRect(const RECT& r) : RECT(r) {}
     int Width() const { return right - left; }
     int Height() const { return bottom - top; }
-    CPoint TopLeft() const { return CPoint(left, top); }
-    CPoint BottomRight() const { return CPoint(right, bottom); }
     BOOL IsRectEmpty() const { return right <= left || bottom <= top; }
-    BOOL PtInRect(POINT p) const { return p.x >= left && p.x < right && p.y >= top && p.y < bottom; }
     void OffsetRect(int dx, int dy)
     {
         left += dx;
@@ -40,7 +37,6 @@ public:
         bottom += dy;
     }
     void MoveToXY(int x, int y) { OffsetRect(x - left, y - top); }
-    void SetRect(int l, int t, int r, int b) { *this = CRect(l, t, r, b); }
     BOOL IntersectRect(const RECT& a, const RECT& b)
     {
         left = std::max(a.left, b.left);

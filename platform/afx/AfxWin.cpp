@@ -194,20 +194,6 @@ BOOL CWnd::SubclassWindow(HWND hWnd)
     return TRUE;
 }
 
-BOOL CWnd::SubclassDlgItem(UINT nID, CWnd* pParent)
-{
-    HWND item = pParent ? ::GetDlgItem(pParent->m_hWnd, static_cast<int>(nID)) : nullptr;
-    return item ? SubclassWindow(item) : FALSE;
-}
-
-HWND CWnd::UnsubclassWindow()
-{
-    if (m_pfnSuper && m_hWnd)
-        ::SetWindowLongPtrA(m_hWnd, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(m_pfnSuper));
-    m_pfnSuper = nullptr;
-    return Detach();
-}
-
 LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     LRESULT result = 0;
@@ -303,7 +289,6 @@ void CWnd::GetWindowText(CString& text) const
 }
 
 int CWnd::GetWindowText(LPSTR buffer, int size) const { return ::GetWindowTextA(m_hWnd, buffer, size); }
-int CWnd::GetWindowTextLength() const { return ::GetWindowTextLengthA(m_hWnd); }
 BOOL CWnd::ShowWindow(int nCmdShow) { return ::ShowWindow(m_hWnd, nCmdShow); }
 BOOL CWnd::EnableWindow(BOOL bEnable) { return ::EnableWindow(m_hWnd, bEnable); }
 BOOL CWnd::IsWindowVisible() const { return ::IsWindowVisible(m_hWnd); }
@@ -365,11 +350,6 @@ HICON CWnd::SetIcon(HICON icon, BOOL bigIcon)
 int CWnd::SetWindowRgn(HRGN region, BOOL redraw) { return ::SetWindowRgn(m_hWnd, region, redraw); }
 
 CWnd* CWnd::SetFocus() { return FromHandle(::SetFocus(m_hWnd)); }
-
-int CWnd::MessageBox(LPCSTR text, LPCSTR caption, UINT type)
-{
-    return ::MessageBoxA(m_hWnd, text, caption ? caption : AfxGetAppName(), type);
-}
 
 BOOL CWnd::UpdateData(BOOL bSaveAndValidate)
 {

@@ -151,8 +151,6 @@ public:
     BOOL Attach(HWND hWnd);
     HWND Detach();
     BOOL SubclassWindow(HWND hWnd);
-    BOOL SubclassDlgItem(UINT nID, CWnd* pParent);
-    HWND UnsubclassWindow();
 
     virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
     virtual BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult);
@@ -176,7 +174,6 @@ public:
     void SetWindowText(LPCSTR text);
     void GetWindowText(CString& text) const;
     int GetWindowText(LPSTR buffer, int size) const;
-    int GetWindowTextLength() const;
     BOOL ShowWindow(int nCmdShow);
     BOOL EnableWindow(BOOL bEnable = TRUE);
     BOOL IsWindowVisible() const;
@@ -204,7 +201,6 @@ public:
     HICON SetIcon(HICON icon, BOOL bigIcon);
     int SetWindowRgn(HRGN region, BOOL redraw);
     CWnd* SetFocus();
-    int MessageBox(LPCSTR text, LPCSTR caption = nullptr, UINT type = MB_OK);
     BOOL UpdateData(BOOL bSaveAndValidate = TRUE);
     virtual void DoDataExchange(class CDataExchange* pDX);
 
@@ -214,7 +210,6 @@ protected:
     bool m_bTemporary = false;
 
     friend LRESULT AfxWndProc(HWND, UINT, WPARAM, LPARAM);
-    friend void AfxReleaseTemporaryWindow(HWND);
 };
 
 LRESULT AfxWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);

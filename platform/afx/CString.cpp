@@ -56,14 +56,6 @@ int CString::Delete(int index, int count)
     return GetLength();
 }
 
-int CString::Insert(int index, const char* text)
-{
-    index = std::clamp(index, 0, GetLength());
-    if (text)
-        m_text.insert(static_cast<std::size_t>(index), text);
-    return GetLength();
-}
-
 int CString::Replace(const char* oldText, const char* newText)
 {
     if (!oldText || !*oldText)
@@ -104,13 +96,6 @@ CString& CString::TrimRight()
     return *this;
 }
 
-CString& CString::MakeUpper()
-{
-    for (char& c : m_text)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return *this;
-}
-
 CString& CString::MakeLower()
 {
     for (char& c : m_text)
@@ -144,12 +129,6 @@ char* CString::GetBuffer(int minLength)
     std::size_t length = m_text.size();
     m_text.resize(want + 1, '\0');
     m_text[length] = '\0';
-    return m_text.data();
-}
-
-char* CString::GetBufferSetLength(int length)
-{
-    m_text.resize(static_cast<std::size_t>(std::max(length, 0)) + 1, '\0');
     return m_text.data();
 }
 

@@ -24,7 +24,6 @@ public:
     BOOL IsEmpty() const { return m_text.empty(); }
     void Empty() { m_text.clear(); }
     char GetAt(int index) const { return m_text.at(static_cast<std::size_t>(index)); }
-    void SetAt(int index, char ch) { m_text.at(static_cast<std::size_t>(index)) = ch; }
     char operator[](int index) const { return GetAt(index); }
 
     CString& operator=(const char* text)
@@ -70,13 +69,11 @@ public:
     CString Mid(int first) const;
     CString Mid(int first, int count) const;
     int Delete(int index, int count = 1);
-    int Insert(int index, const char* text);
     int Replace(const char* oldText, const char* newText);
     int Replace(char oldCh, char newCh);
     CString& TrimLeft();
     CString& TrimRight();
     CString& Trim() { return TrimLeft().TrimRight(); }
-    CString& MakeUpper();
     CString& MakeLower();
 
     void Format(const char* format, ...);
@@ -84,7 +81,6 @@ public:
     // Direct buffer access for C APIs: GetBuffer gives at least minLength + 1
     // writable bytes; ReleaseBuffer(-1) takes the text up to its first NUL.
     char* GetBuffer(int minLength = 0);
-    char* GetBufferSetLength(int length);
     void ReleaseBuffer(int newLength = -1);
 
 private:

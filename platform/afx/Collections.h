@@ -15,7 +15,6 @@ public:
     explicit CTypedListBase(int blockSize = 10) : m_blockSize(blockSize) {}
 
     int GetCount() const { return static_cast<int>(m_items.size()); }
-    int GetSize() const { return GetCount(); }
     BOOL IsEmpty() const { return m_items.empty(); }
 
     POSITION AddTail(const T& value)
@@ -23,16 +22,9 @@ public:
         m_items.push_back(value);
         return ToPosition(std::prev(m_items.end()));
     }
-    POSITION AddHead(const T& value)
-    {
-        m_items.push_front(value);
-        return ToPosition(m_items.begin());
-    }
     void RemoveAll() { m_items.clear(); }
     T& GetHead() { return m_items.front(); }
-    T& GetTail() { return m_items.back(); }
     POSITION GetHeadPosition() const { return m_items.empty() ? nullptr : ToPosition(m_items.begin()); }
-    POSITION GetTailPosition() const { return m_items.empty() ? nullptr : ToPosition(std::prev(m_items.end())); }
 
     // Returns the item at pos and moves pos to the next one (null at the end).
     T& GetNext(POSITION& pos) const
@@ -43,15 +35,7 @@ public:
         pos = it == m_items.end() ? nullptr : ToPosition(it);
         return value;
     }
-    T& GetPrev(POSITION& pos) const
-    {
-        auto it = FromPosition(pos);
-        T& value = const_cast<T&>(*it);
-        pos = it == m_items.begin() ? nullptr : ToPosition(std::prev(it));
-        return value;
-    }
     T& GetAt(POSITION pos) const { return const_cast<T&>(*FromPosition(pos)); }
-    void RemoveAt(POSITION pos) { m_items.erase(FromPosition(pos)); }
     POSITION FindIndex(int index) const
     {
         if (index < 0 || index >= GetCount())
