@@ -1,5 +1,6 @@
 #include "platform/net/PosixSockets.h"
 
+#include "platform/net/InterfaceList.h"
 #include "platform/net/WinsockErrors.h"
 
 #include <arpa/inet.h>
@@ -214,19 +215,27 @@ long ReceiveFrom(int fd, void* buffer, std::size_t capacity, bool peek, Endpoint
 
 std::vector<std::uint32_t> InterfaceAddresses()
 {
-    std::vector<std::uint32_t> addresses;
+    std::vector<InterfaceAddress> found;
     ifaddrs* list = nullptr;
     if (::getifaddrs(&list) != 0)
-        return addresses;
+        return {};
     for (ifaddrs* entry = list; entry; entry = entry->ifa_next) {
-        if (!entry->ifa_addr || entry->ifa_addr->sa_family != AF_INET)
+        if (!entry->ifa_addr || entry->ifa_addr->sa_family != AF_INET || !entry->ifa_name)
             continue;
-        if (!(entry->ifa_flags & IFF_UP) || (entry->ifa_flags & IFF_LOOPBACK))
-            continue;
-        addresses.push_back(reinterpret_cast<const sockaddr_in*>(entry->ifa_addr)->sin_addr.s_addr);
+        InterfaceAddress a;
+        // A labelled address ("eth0:1") belongs to its device; routes name the device.
+        a.device = entry->ifa_name;
+        a.device = a.device.substr(0, a.device.find(':'));
+        a.address = reinterpret_cast<const sockaddr_in*>(entry->ifa_addr)->sin_addr.s_addr;
+        a.up = entry->ifa_flags & IFF_UP;
+        a.running = entry->ifa_flags & IFF_RUNNING;
+        a.broadcast = entry->ifa_flags & IFF_BROADCAST;
+        a.loopback = entry->ifa_flags & IFF_LOOPBACK;
+        a.pointToPoint = entry->ifa_flags & IFF_POINTOPOINT;
+        found.push_back(std::move(a));
     }
     ::freeifaddrs(list);
-    return addresses;
+    return RankInterfaceAddresses(found, SystemDefaultRoutes());
 }
 
 bool HostName(std::string& name, int& error)

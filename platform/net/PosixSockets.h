@@ -35,8 +35,8 @@ long SendTo(int fd, const void* bytes, std::size_t length, const Endpoint& to, i
 // (unless peeking) and fails with WSAEMSGSIZE, leaving `buffer` untouched.
 long ReceiveFrom(int fd, void* buffer, std::size_t capacity, bool peek, Endpoint& from, int& error);
 
-// IPv4 addresses of the interfaces that are up, loopback excluded, in the
-// order the system lists them.
+// The IPv4 addresses that count as the computer's network interfaces, in
+// their order of preference (platform/net/InterfaceList.h), read afresh.
 std::vector<std::uint32_t> InterfaceAddresses();
 bool HostName(std::string& name, int& error);
 // Dotted text in any of the classic forms to a network order address.
