@@ -102,6 +102,12 @@ void DetectionProcedure::StartSetPhase()
     m_triesLeft = kDetectRepeatsPerStage;
     // Replies to the discovery are ignored from now on; its slot is better free.
     CloseSupersededEndpoint();
+    // The set request must leave from the link the router answered on: a
+    // broadcast on any other link never reaches it. While interfaces are
+    // bound, the open binds to that entry (the first when it is unknown).
+    int found = UdpEndpointTable::foundInterface;
+    bool known = found >= 0 && found < UdpEndpointTable::localAddressCount;
+    UdpEndpointTable::nextInterface = known ? found : 0;
     m_endpoint = UdpEndpointTable::Open(PageWindow(), WM_SET_NOTIFY);
     if (m_endpoint == 0) {
         if (m_parameters.setStartFailureIsQuiet)
@@ -262,9 +268,9 @@ void DetectionProcedure::SendSetRequest()
     BYTE language = LanguageCode();
     m_deviceRecord.setLanguageByte(language);
     BuildSetRequest(m_packet, m_deviceRecord, m_parameters.deviceId, language);
-    // While interfaces are bound this endpoint is on the first one; after a
-    // give-up it was opened unbound and the broadcast peer re-binds it to the
-    // interface the router answered on.
+    // While interfaces are bound this endpoint was opened on the interface
+    // the router answered on; after a give-up it was opened unbound and the
+    // broadcast peer re-binds it there.
     UdpEndpointTable::SetPeer(m_endpoint, kBroadcastAddress);
     if (!UdpEndpointTable::SendPacket(m_endpoint, OP_SET, m_sequence, m_packet)) {
         ShowCommunicationError();

@@ -3,8 +3,9 @@
 // from the first local interface, repeated twice at 5-second intervals from a
 // fresh endpoint, then sent twice more from the second interface, giving up
 // 30 seconds after the first request at the latest; when the router answers
-// and asks for it (language byte not 0), one set request 2 seconds later that
-// carries its record back with the page's language code.
+// and asks for it (language byte not 0), one set request 2 seconds later,
+// from the interface the answer came in on, that carries its record back with
+// the page's language code.
 //
 // Everything runs on the user-interface thread, driven by three window timers
 // on the page and by the read notifications of the endpoint table, which the
