@@ -201,8 +201,8 @@ const IgnoredCase kIgnoredCases[] = {
 INSTANTIATE_TEST_SUITE_P(Lab, IgnoredReplies, testing::ValuesIn(kIgnoredCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// Which interface the set request leaves from: the first one while the search
-// binds its endpoints, the one the answer came in on after a give-up.
+// Which interface the set request leaves from: the one the answer came in on,
+// both while the search binds its endpoints and after a give-up.
 struct InterfaceCase {
     const char* name;
     const char* ignoreFirst;  // requests router-sim leaves unanswered
@@ -249,7 +249,7 @@ TEST_P(SetRequestInterface, FollowsTheStateOfTheSearch)
 }
 
 const InterfaceCase kInterfaceCases[] = {
-    {"answer_while_searching_sets_from_first_interface", "3", false, kPcAddressA, kRouterAddressA},
+    {"answer_while_searching_sets_from_the_interface_it_came_in_on", "3", false, kPcAddressB, kRouterAddressB},
     {"late_answer_sets_from_the_interface_it_came_in_on", "4", true, kPcAddressB, kRouterAddressB},
 };
 
