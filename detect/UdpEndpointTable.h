@@ -48,8 +48,10 @@ public:
     static bool ReceivePacket(int number, DiscoveryPacket& packet);
     static int Receive(int number, BYTE* buffer, int size);
     static int GetLastSender(int number, DWORD& address);
-    // The computer's interface addresses (network order), at most 11; list
-    // and count stay as they were when the host cannot be asked.
+    // The computer's interface addresses (network order), at most 11, as the
+    // sockets library lists the local host: links that could reach a router,
+    // the one holding the default route first; list and count stay as they
+    // were when the host cannot be asked.
     static void ListLocalAddresses(DWORD* list, int& count);
     static void SwapBytes32(DWORD& value);
     // New socket for `number` on localAddresses[foundInterface] (any address
