@@ -6,10 +6,14 @@
 #   lib/fwupgrade/fwupgrade              the program
 #   lib/fwupgrade/English.ini, MSG.ini   skin settings and message texts
 #   lib/fwupgrade/skin/*.bmp             the skin's pictures
-#   lib/fwupgrade/Firmware/              sample firmware image, language packs
-#   bin/fwupgrade                        launcher: runs the program from its folder
+#   bin/fwupgrade                        launcher: runs the program in the user's folder
 #   share/applications/fwupgrade.desktop
 #   share/icons/hicolor/NxN/apps/fwupgrade.png   N = 16, 32, 48
+#
+# No firmware image and no language pack: those are the router vendor's, and
+# the user puts them into a folder of their own (see the launcher). The samples
+# in the build tree's Firmware folder are for the demo and the tests only; an
+# installed sample would go to a real router as if it were firmware.
 #
 # Component "simulator" (not part of the default install nor of the package):
 #   cmake --install build --component simulator
@@ -38,8 +42,6 @@ install(FILES ${FWU_RUNTIME_DIR}/English.ini ${FWU_RUNTIME_DIR}/MSG.ini
 # what the skin target fwu_skin writes there.
 install(DIRECTORY ${FWU_RUNTIME_DIR}/skin/ DESTINATION ${FWU_INSTALL_PROGRAM_DIR}/skin COMPONENT program
         FILES_MATCHING PATTERN "*.bmp")
-install(DIRECTORY ${FWU_RUNTIME_DIR}/Firmware/ DESTINATION ${FWU_INSTALL_PROGRAM_DIR}/Firmware COMPONENT program
-        FILES_MATCHING PATTERN "*.bin" PATTERN "*.lang")
 
 # --- Launcher ------------------------------------------------------------------
 # Relative, so that the installed tree still works when moved (dpkg -x into a

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -20,6 +21,23 @@ CString MessageText(LPCSTR key)
 {
     CProfileReader reader(GetMessageFilePath());
     return reader.GetString("MSG", key, "");
+}
+
+// The missing-image box names the file with its full path: a relative name
+// alone does not tell the user which folder it was looked for in.
+CString FullPathOf(const CString& name)
+{
+    if (name.IsEmpty())
+        return name;
+    DWORD needed = GetFullPathNameA(name, 0, nullptr, nullptr);
+    if (needed == 0)
+        return name;
+    std::string full(needed, '\0');
+    DWORD length = GetFullPathNameA(name, needed, full.data(), nullptr);
+    if (length == 0 || length >= needed)
+        return name;
+    full.resize(length);
+    return CString(full.c_str());
 }
 
 } // namespace
@@ -77,7 +95,7 @@ void CUploadPage::StartUpload()
         std::memcpy(m_firmwarePath, path.GetString(), static_cast<std::size_t>(path.GetLength()));
     CFileFind finder;
     if (!fits || !finder.FindFile(m_firmwarePath)) {
-        AfxMessageBox(path, MB_OK);
+        AfxMessageBox(FullPathOf(path), MB_OK);
         if (CWnd* parent = GetParent())
             parent->SendMessage(WM_WIZARD_COMMAND, WIZARD_CMD_CLOSE, 0);
         return;

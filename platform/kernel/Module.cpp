@@ -6,6 +6,7 @@
 #include <mutex>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace platform {
 namespace {
@@ -57,4 +58,54 @@ DWORD GetModuleFileNameA(HMODULE, LPSTR buffer, DWORD size)
     std::memcpy(buffer, path.c_str(), path.size() + 1);
     SetLastError(ERROR_SUCCESS);
     return static_cast<DWORD>(path.size());
+}
+
+DWORD GetFullPathNameA(LPCSTR fileName, DWORD size, LPSTR buffer, LPSTR* filePart)
+{
+    if (filePart)
+        *filePart = nullptr;
+    if (!fileName || !*fileName) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return 0;
+    }
+    std::string joined = fileName;
+    if (joined[0] != '\\' && joined[0] != '/') {
+        char cwd[PATH_MAX + 1];
+        if (!::getcwd(cwd, sizeof(cwd))) {
+            SetLastError(ERROR_PATH_NOT_FOUND);
+            return 0;
+        }
+        joined = std::string(cwd) + "\\" + joined;
+    }
+    // Both separators count, as on the original platform; ".." at the root
+    // stays at the root.
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    while (start <= joined.size()) {
+        std::size_t end = joined.find_first_of("\\/", start);
+        if (end == std::string::npos)
+            end = joined.size();
+        std::string part = joined.substr(start, end - start);
+        if (part == "..") {
+            if (!parts.empty())
+                parts.pop_back();
+        } else if (!part.empty() && part != ".") {
+            parts.push_back(part);
+        }
+        start = end + 1;
+    }
+    std::string full;
+    for (const std::string& part : parts)
+        full += "\\" + part;
+    char last = joined.back();
+    if (full.empty() || last == '\\' || last == '/')
+        full += "\\";
+
+    if (!buffer || full.size() >= size)
+        return static_cast<DWORD>(full.size() + 1);
+    std::memcpy(buffer, full.c_str(), full.size() + 1);
+    if (filePart && full.back() != '\\')
+        *filePart = buffer + full.rfind('\\') + 1;
+    SetLastError(ERROR_SUCCESS);
+    return static_cast<DWORD>(full.size());
 }

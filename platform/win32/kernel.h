@@ -36,6 +36,13 @@ BOOL CloseHandle(HANDLE object);
 // backslashes). With a null module the running program is meant.
 DWORD GetModuleFileNameA(HMODULE module, LPSTR buffer, DWORD size);
 
+// The full path of a file name in the platform's form: a relative name is
+// taken against the current directory, "." and ".." parts are resolved.
+// Returns the length without the terminator; when the buffer is too small,
+// the size it needs with the terminator; 0 on failure. filePart, when given,
+// points at the name after the last backslash (null when it ends in one).
+DWORD GetFullPathNameA(LPCSTR fileName, DWORD size, LPSTR buffer, LPSTR* filePart);
+
 // Private-profile reading. The file is read afresh on every call.
 DWORD GetPrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR buffer, DWORD size,
                                LPCSTR fileName);

@@ -4,6 +4,7 @@
 # Builds the Debian package from the existing build tree (no rebuild: cpack
 # runs the install rules over what is built) into WORK/out, and unpacks it
 # into WORK/root the way dpkg would install it, without touching the system.
+# The same rules through cmake --install land in WORK/install.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/package-lib.sh"
 
@@ -23,4 +24,8 @@ if ! cpack --config "$config" -G DEB -B "$work/out" >"$work/cpack.log" 2>&1; the
 fi
 package=$(package_file "$work")
 dpkg-deb -x "$package" "$work/root"
+if ! cmake --install "$(dirname "$config")" --prefix "$work/install" >"$work/install.log" 2>&1; then
+  cat "$work/install.log" >&2
+  die "cmake --install failed"
+fi
 echo "built and unpacked $(basename "$package")"

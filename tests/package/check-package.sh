@@ -5,7 +5,9 @@
 # fields, its dependencies against what the program really links, its files
 # (everything the program reads, the launcher, the desktop entry and icons,
 # and nothing else), and the unpacked files against the build tree's runtime
-# folder, whose skin the skin-assets tests vet. Then it runs the same checks
+# folder, whose skin the skin-assets tests vet. Neither the package nor a
+# cmake --install tree may carry a firmware image or a language pack: an
+# installed sample would go to a real router. Then it runs the same checks
 # over a doctored copy and a shortened Depends list, to show that they see
 # the faults they are there for.
 set -euo pipefail
@@ -98,23 +100,18 @@ package_owning() {
 # --- Files --------------------------------------------------------------------------
 # Every file the package must hold, with the mode it must have.
 required_files() {
-  local bitmap image
+  local bitmap
   cat <<EOF
 usr/bin/fwupgrade|755
 usr/lib/fwupgrade/fwupgrade|755
 usr/lib/fwupgrade/English.ini|644
 usr/lib/fwupgrade/MSG.ini|644
-usr/lib/fwupgrade/Firmware/Brevane_EN.lang|644
-usr/lib/fwupgrade/Firmware/Brevane_FR.lang|644
-usr/lib/fwupgrade/Firmware/Brevane_DE.lang|644
 usr/share/applications/fwupgrade.desktop|644
 usr/share/icons/hicolor/16x16/apps/fwupgrade.png|644
 usr/share/icons/hicolor/32x32/apps/fwupgrade.png|644
 usr/share/icons/hicolor/48x48/apps/fwupgrade.png|644
 EOF
-  # The firmware image the message file names, and every picture the skin names.
-  image=$(ini_value "$runtime/MSG.ini" MSG FW_FileName | to_slashes)
-  printf 'usr/lib/fwupgrade/%s|644\n' "${image:-FW_FileName-missing-from-MSG.ini}"
+  # Every picture the skin names.
   grep -i '\.FilePath[[:space:]]*=' "$runtime/English.ini" | sed -e 's/^[^=]*=[[:space:]]*//' -e 's/[[:space:]]*$//' -e 's/\r$//' |
     to_slashes | sort -u | while read -r bitmap; do printf 'usr/lib/fwupgrade/%s|644\n' "$bitmap"; done
 }
@@ -137,11 +134,20 @@ check_nothing_else() {
   while read -r path; do
     case $path in
       usr/bin/fwupgrade | usr/lib/fwupgrade/fwupgrade | usr/lib/fwupgrade/English.ini | usr/lib/fwupgrade/MSG.ini) ;;
-      usr/lib/fwupgrade/skin/*.bmp | usr/lib/fwupgrade/Firmware/*.bin | usr/lib/fwupgrade/Firmware/*.lang) ;;
+      usr/lib/fwupgrade/skin/*.bmp) ;;
       usr/share/applications/fwupgrade.desktop | usr/share/icons/hicolor/*x*/apps/fwupgrade.png) ;;
       *) fail "the package holds /$path, which is not part of the program" ;;
     esac
   done < <(cd "$root" && find . -type f -o -type l | sed 's|^\./||' | sort)
+}
+
+# check_no_firmware TREE: no image, no pack, no Firmware folder to look in.
+check_no_firmware() {
+  local tree=$1 path
+  [ -d "$tree" ] || { fail "$tree is missing"; return; }
+  while read -r path; do
+    fail "${tree##*/} holds $path: firmware images and language packs come from the router's vendor"
+  done < <(cd "$tree" && find . \( -iname '*.bin' -o -iname '*.lang' -o -iname firmware \) | sed 's|^\.||' | sort)
 }
 
 check_owners() {
@@ -161,8 +167,8 @@ check_same_as_build_tree() {
     elif ! cmp -s "$file" "$program_dir/$relative"; then
       fail "/usr/lib/fwupgrade/$relative differs from $file"
     fi
-  done < <(find "$runtime/English.ini" "$runtime/MSG.ini" "$runtime/skin" "$runtime/Firmware" -type f \
-             \( -name '*.ini' -o -name '*.bmp' -o -name '*.bin' -o -name '*.lang' \) | sort)
+  done < <(find "$runtime/English.ini" "$runtime/MSG.ini" "$runtime/skin" -type f \
+             \( -name '*.ini' -o -name '*.bmp' \) | sort)
 }
 
 check_program() {
@@ -179,6 +185,13 @@ check_launcher() {
   head -n1 "$launcher" | grep -qx '#!/bin/sh' || fail "the launcher does not start with #!/bin/sh"
   sh -n "$launcher" || fail "the launcher is not a valid shell script"
   grep -q '/\.\./lib/fwupgrade$' "$launcher" || fail "the launcher does not find the program relative to itself"
+  # The notes it writes name the language packs the program looks for.
+  local pack packs
+  packs=$(grep -ao 'Firmware\\[A-Za-z0-9_]*\.lang' "$program" | sed 's/^Firmware\\//' | sort -u)
+  [ -n "$packs" ] || fail "no language pack name found in the program"
+  for pack in $packs; do
+    grep -q "Firmware/$pack" "$launcher" || fail "the launcher's notes do not name the pack $pack"
+  done
 }
 
 check_desktop_entry() {
@@ -237,11 +250,13 @@ check_the_checks() {
   cp "$doctored/usr/lib/fwupgrade/fwupgrade" "$doctored/usr/lib/fwupgrade/router-sim"
   chmod 600 "$doctored/usr/lib/fwupgrade/MSG.ini"
   printf 'x' >>"$doctored/usr/lib/fwupgrade/English.ini"
+  mkdir -p "$doctored/usr/share/fwupgrade"
+  printf 'sample' >"$doctored/usr/share/fwupgrade/Sample.BIN"
   faults=$(faults_of check_required_files "$doctored"; faults_of check_nothing_else "$doctored"
-           faults_of check_same_as_build_tree "$doctored")
+           faults_of check_same_as_build_tree "$doctored"; faults_of check_no_firmware "$doctored")
   local expected
   for expected in "lacks /usr/lib/fwupgrade/$picture" "holds /usr/lib/fwupgrade/router-sim" \
-                  "MSG.ini has mode 600" "English.ini differs"; do
+                  "MSG.ini has mode 600" "English.ini differs" "holds /usr/share/fwupgrade/Sample.BIN:"; do
     grep -qF "$expected" <<<"$faults" || fail "the file checks missed a doctored fault: $expected"
   done
   rm -rf "$doctored"
@@ -252,6 +267,8 @@ check_fields
 check_dependencies "$depends"
 check_required_files "$root"
 check_nothing_else "$root"
+check_no_firmware "$root"
+check_no_firmware "$work/install"
 check_owners
 check_same_as_build_tree "$root"
 check_program

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <optional>
 
 namespace {
@@ -168,12 +169,13 @@ enum class Firmware {
     NoKey,          // MSG.ini has no "FW_FileName"
     AbsentFile,     // names a file that does not exist
     RelativeAbsent, // a relative name of no file
+    DotRelative,    // the same, written from ".\"
     TooLongName,    // longer than the page's 260-byte field
     Folder,         // names a folder: found, but nothing opens as a file
     ReadableFile,   // a real image
 };
 
-enum class Box { Empty, FirmwareName, Retry, Connection };
+enum class Box { Empty, FirmwarePath, Retry, Connection };
 
 struct StartFailureCase {
     const char* name;
@@ -194,6 +196,8 @@ protected:
             return folder.ProgramPath() + "missing.bin";
         case Firmware::RelativeAbsent:
             return "Firmware\\Nowhere.bin";
+        case Firmware::DotRelative:
+            return ".\\Firmware\\Nowhere.bin";
         case Firmware::TooLongName:
             return folder.ProgramPath() + std::string(300, 'n') + ".bin";
         case Firmware::Folder:
@@ -204,6 +208,15 @@ protected:
             return folder.ProgramPath() + "image.bin";
         }
         return "";
+    }
+
+    // The box names where the page looked: relative names are taken against
+    // the current folder.
+    static std::string LookedIn(Firmware firmware, const std::string& name)
+    {
+        if (firmware != Firmware::RelativeAbsent && firmware != Firmware::DotRelative)
+            return name;
+        return platform::ToProgramPath(std::filesystem::current_path().string()) + "\\Firmware\\Nowhere.bin";
     }
 };
 
@@ -217,7 +230,7 @@ TEST_P(UploadPageStart, FailsWithTheRightTextAndClosesTheWizard)
     StartUpload();
     ASSERT_TRUE(WaitForCommand());
     EXPECT_EQ(host.commands, std::vector<WPARAM>{WIZARD_CMD_CLOSE});
-    const std::string texts[] = {"", name, kRetryText, kConnectionText};
+    const std::string texts[] = {"", LookedIn(c.firmware, name), kRetryText, kConnectionText};
     EXPECT_EQ(boxes.Texts(), std::vector<std::string>{texts[static_cast<int>(c.box)]});
 }
 
@@ -226,10 +239,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // An absent key gives an empty name: an empty box.
         StartFailureCase{"NoFirmwareName", Firmware::NoKey, "127.0.0.1", Box::Empty},
-        StartFailureCase{"NoSuchFile", Firmware::AbsentFile, "127.0.0.1", Box::FirmwareName},
-        StartFailureCase{"RelativeNameOfNoFile", Firmware::RelativeAbsent, "127.0.0.1", Box::FirmwareName},
+        StartFailureCase{"NoSuchFile", Firmware::AbsentFile, "127.0.0.1", Box::FirmwarePath},
+        StartFailureCase{"RelativeNameOfNoFile", Firmware::RelativeAbsent, "127.0.0.1", Box::FirmwarePath},
+        StartFailureCase{"DotRelativeNameOfNoFile", Firmware::DotRelative, "127.0.0.1", Box::FirmwarePath},
         // Never cut to fit, so never sent: a cut name could be another file.
-        StartFailureCase{"NameTooLong", Firmware::TooLongName, "127.0.0.1", Box::FirmwareName},
+        StartFailureCase{"NameTooLong", Firmware::TooLongName, "127.0.0.1", Box::FirmwarePath},
         StartFailureCase{"FoundButNotAFile", Firmware::Folder, "127.0.0.1", Box::Retry},
         // The worker gets no connection for an address that is none.
         StartFailureCase{"NoConnection", Firmware::ReadableFile, "", Box::Connection}),
