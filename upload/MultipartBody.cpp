@@ -31,6 +31,7 @@ public:
             Put("--");
         Put("\r\n");
     }
+    void PutZero() { *m_at++ = 0; }
     void Skip(std::size_t bytes) { m_at += bytes; }
     BYTE* Position() const { return m_at; }
 
@@ -64,9 +65,10 @@ MultipartBody::Error MultipartBody::Prepare(UploadVariant variant, std::string_v
     DWORD size = SizeFor(variant, fileName.size(), fileSize);
     if (size == 0)
         return Error::TooLarge;
-    // Value-initialised: every byte not written below, the trailing one
-    // included, is zero.
-    std::unique_ptr<BYTE[]> data(new (std::nothrow) BYTE[size]());
+    // Not zero-filled: for a large image that would be a pass over all of it
+    // for nothing, as the file's bytes come in over the hole. Every other
+    // byte, the trailing zero included, is written below.
+    std::unique_ptr<BYTE[]> data(new (std::nothrow) BYTE[size]);
     if (!data)
         return Error::NoMemory;
 
@@ -84,6 +86,7 @@ MultipartBody::Error MultipartBody::Prepare(UploadVariant variant, std::string_v
     writer.Put(kUploadingDisposition);
     writer.Put(kUploadingValue);
     writer.PutDelimiter(token, true);
+    writer.PutZero();
 
     m_fileOffset = static_cast<DWORD>(file - data.get());
     m_fileSize = fileSize;

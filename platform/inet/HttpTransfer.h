@@ -68,6 +68,9 @@ private:
     static constexpr std::size_t kSendRingSize = 512u << 10;
     // libcurl's own upload buffer: what one read callback may take.
     static constexpr long kUploadBufferSize = 128L << 10;
+    // A write of at least this much is not copied into the ring: libcurl
+    // reads it straight from the program's buffer while the write waits.
+    static constexpr std::size_t kLendThreshold = 64u << 10;
 
     enum class PendingCall { None, Send, End };
     // What the thread does once it has let go of its lock: the program's
@@ -111,6 +114,9 @@ private:
     bool OnTransferThread() const { return std::this_thread::get_id() == m_threadId; }
     std::size_t BufferedLocked() const { return m_reply.size() - m_readPos; }
     bool WantsReplay() const;
+    bool BodyQueuedLocked() const { return !m_ring.Empty() || m_lentLeft > 0; }
+    void CopyInLocked(std::unique_lock<std::mutex>& lock, const BYTE* data, std::size_t length);
+    void LendLocked(std::unique_lock<std::mutex>& lock, const BYTE* data, std::size_t length);
 
     const TransferSetup m_setup;
     std::thread m_thread;
@@ -131,14 +137,17 @@ private:
     DWORD m_error = 0;
     PendingCall m_pending = PendingCall::None;
 
-    // The body as the program hands it over: copied into the ring by the
-    // writing thread, taken out by libcurl's read callback. Each write is
-    // remembered until the wire trace shows its last byte went out.
+    // The body as the program hands it over: a small write copied into the
+    // ring by the writing thread, a large one lent in place; libcurl's read
+    // callback takes the ring's bytes first. Each write is remembered until
+    // the wire trace shows its last byte went out.
     struct WriteRecord {
         std::uint64_t end; // body offset just past the write
         DWORD length;
     };
     BodyRing m_ring;
+    const BYTE* m_lent = nullptr; // the rest of a large write, read in place
+    std::size_t m_lentLeft = 0;
     std::deque<WriteRecord> m_unsentWrites;
     std::uint64_t m_bodyGiven = 0;  // announced by the writes so far
     std::uint64_t m_bodyQueued = 0; // of those, copied into the ring

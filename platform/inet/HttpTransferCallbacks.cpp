@@ -29,14 +29,26 @@ std::size_t HttpTransfer::ReadBodyLocked(char* buffer, std::size_t capacity)
 {
     if (m_aborted)
         return CURL_READFUNC_ABORT;
+    std::size_t n = 0;
     if (!m_ring.Empty()) {
-        std::size_t n = m_ring.Take(buffer, capacity);
+        n = m_ring.Take(buffer, capacity);
         if (m_spaceWanted > 0 && m_ring.Free() >= m_spaceWanted) {
             m_spaceWanted = 0; // one wake-up per wait
             m_changed.notify_all();
         }
-        return n;
     }
+    if (n < capacity && m_lentLeft > 0) {
+        std::size_t lent = std::min(capacity - n, m_lentLeft);
+        std::memcpy(buffer + n, m_lent, lent);
+        m_lent += lent;
+        m_lentLeft -= lent;
+        m_bodyQueued += lent;
+        n += lent;
+        if (m_lentLeft == 0)
+            m_changed.notify_all(); // the write is done with its buffer
+    }
+    if (n > 0)
+        return n;
     if (m_bodyQueued >= m_setup.bodyLength)
         return 0;
     m_sendPaused = true;

@@ -139,6 +139,8 @@ bool HttpTransfer::PrepareChallengeAnswer(DWORD error)
     // ring is dropped, and a write still copying in is done as far as the
     // program is concerned.
     m_ring.Clear();
+    m_lent = nullptr;
+    m_lentLeft = 0;
     m_unsentWrites.clear();
     m_changed.notify_all();
     return true;
@@ -149,7 +151,7 @@ void HttpTransfer::ResumePaused(CURL* easy)
     int mask = 0;
     {
         std::lock_guard lock(m_mutex);
-        bool resumeSend = m_sendPaused && !m_ring.Empty();
+        bool resumeSend = m_sendPaused && BodyQueuedLocked();
         bool resumeRecv = m_recvPaused && BufferedLocked() < kReplyBufferLimit / 2;
         if (!resumeSend && !resumeRecv)
             return;
@@ -168,7 +170,7 @@ DWORD HttpTransfer::LimitExpired(Clock::time_point now)
     using std::chrono::milliseconds;
     if (!m_attemptHeadOut)
         return 0; // still connecting: libcurl's connect limit applies
-    bool waitingForBody = m_sendPaused && m_ring.Empty();
+    bool waitingForBody = m_sendPaused && !BodyQueuedLocked();
     if (waitingForBody || m_recvPaused) {
         // The program, not the network, is being waited for.
         m_lastProgress = now;

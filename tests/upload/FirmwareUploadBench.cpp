@@ -9,7 +9,7 @@
 // every 5 ms during the upload. Then the start-up: process start to the first
 // page painted, against a bare Qt dialog of the same size.
 //
-//   scripts/isolated-run tests/lab/run-in-lab build/bin/firmware_upload_bench [--rounds N] [--smoke]
+//   scripts/isolated-run tests/lab/run-in-lab build/bin/firmware_upload_bench [--rounds N] [--size MiB] [--smoke]
 #include "app/UpgradeContext.h"
 #include "platform/Startup.h"
 #include "platform/kernel/Paths.h"
@@ -348,6 +348,8 @@ int main(int argc, char** argv)
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--rounds") == 0 && i + 1 < argc)
             rounds = std::max(1, std::atoi(argv[++i]));
+        else if (std::strcmp(argv[i], "--size") == 0 && i + 1 < argc)
+            sizes = {static_cast<std::size_t>(std::max(1, std::atoi(argv[++i])))};
         else if (std::strcmp(argv[i], "--smoke") == 0)
             rounds = 1, sizes = {4};
     }
