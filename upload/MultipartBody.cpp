@@ -1,5 +1,7 @@
 #include "upload/MultipartBody.h"
 
+#include "platform/win32/kernel.h"
+
 #include <climits>
 #include <cstring>
 #include <new>
@@ -65,10 +67,10 @@ MultipartBody::Error MultipartBody::Prepare(UploadVariant variant, std::string_v
     DWORD size = SizeFor(variant, fileName.size(), fileSize);
     if (size == 0)
         return Error::TooLarge;
-    // Not zero-filled: for a large image that would be a pass over all of it
-    // for nothing, as the file's bytes come in over the hole. Every other
-    // byte, the trailing zero included, is written below.
-    std::unique_ptr<BYTE[]> data(new (std::nothrow) BYTE[size]);
+    // No pass of our own over the hole: the file's bytes come in over it.
+    // Every other byte, the trailing zero included, is written below.
+    std::unique_ptr<BYTE, PagesRelease> data(
+        static_cast<BYTE*>(VirtualAlloc(nullptr, size, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE)));
     if (!data)
         return Error::NoMemory;
 
@@ -107,6 +109,8 @@ MultipartBody::Error MultipartBody::Build(UploadVariant variant, std::string_vie
         std::memcpy(FileData(), fileData, fileSize);
     return error;
 }
+
+void MultipartBody::PagesRelease::operator()(BYTE* pages) const { VirtualFree(pages, 0, MEM_RELEASE); }
 
 void MultipartBody::Release()
 {

@@ -5,7 +5,9 @@
 // The body is laid out once in a single allocation of exactly its final size,
 // with a hole where the file's bytes go; the caller reads the file straight
 // into FileData(). A 64 MiB firmware image is therefore held once, never
-// copied, and never written twice (the hole is not zero-filled first).
+// copied, and never written twice (the hole is not zero-filled first). The
+// memory comes whole from the system (VirtualAlloc), which fills a large
+// block in far fewer page faults than the heap would.
 #pragma once
 
 #include "platform/win32/types.h"
@@ -53,7 +55,11 @@ public:
     void Release();
 
 private:
-    std::unique_ptr<BYTE[]> m_data;
+    struct PagesRelease {
+        void operator()(BYTE* pages) const;
+    };
+
+    std::unique_ptr<BYTE, PagesRelease> m_data;
     DWORD m_size = 0;
     DWORD m_fileOffset = 0;
     DWORD m_fileSize = 0;
