@@ -3,6 +3,8 @@
 // which the thread releases them.
 #include "platform/inet/HttpTransfer.h"
 
+#include "platform/inet/CurlLibrary.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -254,7 +256,7 @@ void HttpTransfer::Deliver(const Notices& notices)
 void HttpTransfer::WakeLocked()
 {
     if (m_multi != nullptr)
-        curl_multi_wakeup(m_multi);
+        Curl().multi_wakeup(m_multi);
 }
 
 // Only a sender that is paused for want of bytes needs waking, and once.

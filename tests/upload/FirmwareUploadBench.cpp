@@ -9,7 +9,7 @@
 // every 5 ms during the upload. Then the start-up: process start to the first
 // page painted, against a bare Qt dialog of the same size.
 //
-//   scripts/isolated-run tests/lab/run-in-lab build/bin/firmware_upload_bench [--rounds N] [--size MiB] [--smoke]
+//   scripts/isolated-run tests/lab/run-in-lab build/bin/firmware_upload_bench [--rounds N] [--size MiB | --startup-only] [--smoke]
 #include "app/UpgradeContext.h"
 #include "platform/Startup.h"
 #include "platform/kernel/Paths.h"
@@ -350,6 +350,8 @@ int main(int argc, char** argv)
             rounds = std::max(1, std::atoi(argv[++i]));
         else if (std::strcmp(argv[i], "--size") == 0 && i + 1 < argc)
             sizes = {static_cast<std::size_t>(std::max(1, std::atoi(argv[++i])))};
+        else if (std::strcmp(argv[i], "--startup-only") == 0)
+            sizes.clear();
         else if (std::strcmp(argv[i], "--smoke") == 0)
             rounds = 1, sizes = {4};
     }
@@ -358,6 +360,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "needs the network lab: %s\n", why.c_str());
         return 77;
     }
+    if (sizes.empty())
+        return MeasureStartup(std::max(rounds, 5)) ? 0 : 1;
     std::string error;
     auto sim = fwu::lab::RouterSim::Start({"--http-port", "80", "--discard"}, fwu::lab::Where::RouterNamespace, &error);
     if (!sim) {
