@@ -67,7 +67,7 @@ private:
     // the program shows (REQUEST_SENT) is never far behind its writes.
     static constexpr std::size_t kSendRingSize = 512u << 10;
     // libcurl's own upload buffer: what one read callback may take.
-    static constexpr long kUploadBufferSize = 128L << 10;
+    static constexpr long kUploadBufferSize = 1L << 20;
     // A write of at least this much is not copied into the ring: libcurl
     // reads it straight from the program's buffer while the write waits.
     static constexpr std::size_t kLendThreshold = 64u << 10;
