@@ -262,6 +262,8 @@ void HttpTransfer::WakeLocked()
 // Only a sender that is paused for want of bytes needs waking, and once.
 void HttpTransfer::WakeSenderLocked()
 {
+    if (m_bodyAwaited)
+        m_changed.notify_all();
     if (m_sendPaused && !m_senderWoken) {
         m_senderWoken = true;
         WakeLocked();

@@ -71,6 +71,9 @@ private:
     // A write of at least this much is not copied into the ring: libcurl
     // reads it straight from the program's buffer while the write waits.
     static constexpr std::size_t kLendThreshold = 64u << 10;
+    // How long libcurl's read callback waits for the program's next write
+    // before it pauses the upload.
+    static constexpr int kNextWriteWaitMs = 2;
 
     enum class PendingCall { None, Send, End };
     // What the thread does once it has let go of its lock: the program's
@@ -155,6 +158,7 @@ private:
     bool m_writing = false;
     std::size_t m_spaceWanted = 0;  // a write waits for this much room in the ring
     bool m_senderWoken = false;     // a wake-up for the paused sender is on its way
+    bool m_bodyAwaited = false;     // libcurl's read callback waits for the next write
     std::vector<BYTE> m_replay; // whole body kept to answer an authentication challenge
 
     // The current attempt: 1 as the program sent it, 2 answering a challenge.

@@ -21,7 +21,17 @@ bool StartsWithNoCase(std::string_view text, std::string_view prefix)
 std::size_t HttpTransfer::ReadBody(char* buffer, std::size_t size, std::size_t count, void* self)
 {
     auto* transfer = static_cast<HttpTransfer*>(self);
-    std::lock_guard lock(transfer->m_mutex);
+    std::unique_lock lock(transfer->m_mutex);
+    // Between two large writes the program is usually about to hand over the
+    // next: a short wait for it here saves pausing and waking the transfer.
+    if (!transfer->BodyQueuedLocked() && !transfer->m_aborted && transfer->m_attempt == 1 &&
+        transfer->m_bodyQueued < transfer->m_setup.bodyLength) {
+        transfer->m_bodyAwaited = true;
+        transfer->m_changed.wait_for(lock, std::chrono::milliseconds(kNextWriteWaitMs), [transfer] {
+            return transfer->BodyQueuedLocked() || transfer->m_aborted;
+        });
+        transfer->m_bodyAwaited = false;
+    }
     return transfer->ReadBodyLocked(buffer, size * count);
 }
 
