@@ -101,11 +101,11 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${FWU_PACKAGE_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION net)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-# The libraries come from dpkg-shlibdeps (Qt Widgets, libcurl, the C++
-# run-time); the skin's faces are named in English.ini, not linked, so the
-# font packages are listed by hand.
+# The libraries come from dpkg-shlibdeps (Qt Widgets, the C++ run-time);
+# libcurl is loaded at run time, not linked, and the skin's faces are named in
+# English.ini, so those packages are listed by hand.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation, fonts-liberation2")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libcurl4, fonts-liberation, fonts-liberation2")
 # Without it Qt still runs on a Wayland desktop, through XWayland.
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "qt6-wayland")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)

@@ -5,6 +5,7 @@
 #include "app/WizardMessages.h"
 #include "res/resource.h"
 #include "skin/CProfileReader.h"
+#include "upload/ProgressThrottle.h"
 #include "upload/UploadJob.h"
 #include "upload/UploadState.h"
 #include "upload/UploadWorker.h"
@@ -125,9 +126,7 @@ void CUploadPage::StartUpload()
 
 int CUploadPage::ProgressPosition(std::uint64_t bytesSent, DWORD fileSize)
 {
-    if (fileSize == 0)
-        return 100;
-    return static_cast<int>(std::min<std::uint64_t>(bytesSent * 100 / fileSize, 100));
+    return UploadProgressPosition(bytesSent, fileSize);
 }
 
 LRESULT CUploadPage::OnUploadStatus(WPARAM wParam, LPARAM lParam)

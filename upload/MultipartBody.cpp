@@ -1,5 +1,7 @@
 #include "upload/MultipartBody.h"
 
+#include "platform/win32/kernel.h"
+
 #include <climits>
 #include <cstring>
 #include <new>
@@ -31,6 +33,7 @@ public:
             Put("--");
         Put("\r\n");
     }
+    void PutZero() { *m_at++ = 0; }
     void Skip(std::size_t bytes) { m_at += bytes; }
     BYTE* Position() const { return m_at; }
 
@@ -64,9 +67,10 @@ MultipartBody::Error MultipartBody::Prepare(UploadVariant variant, std::string_v
     DWORD size = SizeFor(variant, fileName.size(), fileSize);
     if (size == 0)
         return Error::TooLarge;
-    // Value-initialised: every byte not written below, the trailing one
-    // included, is zero.
-    std::unique_ptr<BYTE[]> data(new (std::nothrow) BYTE[size]());
+    // No pass of our own over the hole: the file's bytes come in over it.
+    // Every other byte, the trailing zero included, is written below.
+    std::unique_ptr<BYTE, PagesRelease> data(
+        static_cast<BYTE*>(VirtualAlloc(nullptr, size, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE)));
     if (!data)
         return Error::NoMemory;
 
@@ -84,6 +88,7 @@ MultipartBody::Error MultipartBody::Prepare(UploadVariant variant, std::string_v
     writer.Put(kUploadingDisposition);
     writer.Put(kUploadingValue);
     writer.PutDelimiter(token, true);
+    writer.PutZero();
 
     m_fileOffset = static_cast<DWORD>(file - data.get());
     m_fileSize = fileSize;
@@ -104,6 +109,8 @@ MultipartBody::Error MultipartBody::Build(UploadVariant variant, std::string_vie
         std::memcpy(FileData(), fileData, fileSize);
     return error;
 }
+
+void MultipartBody::PagesRelease::operator()(BYTE* pages) const { VirtualFree(pages, 0, MEM_RELEASE); }
 
 void MultipartBody::Release()
 {

@@ -2,10 +2,12 @@
 // "uploading" with the value "no", then the close delimiter and one zero byte,
 // which is sent and counted in Content-Length.
 //
-// The body is laid out once in a single zero-filled allocation of exactly its
-// final size, with a hole where the file's bytes go; the caller reads the file
-// straight into FileData(). A 64 MiB firmware image is therefore held once,
-// never copied.
+// The body is laid out once in a single allocation of exactly its final size,
+// with a hole where the file's bytes go; the caller reads the file straight
+// into FileData(). A 64 MiB firmware image is therefore held once, never
+// copied, and never written twice (the hole is not zero-filled first). The
+// memory comes whole from the system (VirtualAlloc), which fills a large
+// block in far fewer page faults than the heap would.
 #pragma once
 
 #include "platform/win32/types.h"
@@ -36,7 +38,8 @@ public:
 
     // Allocates and frames the body. fileName is written into the form exactly
     // as given (relative paths and backslashes included). The file's place is
-    // left zero-filled. On failure the object is left empty.
+    // left unwritten: the caller fills all of it before the body is used. On
+    // failure the object is left empty.
     Error Prepare(UploadVariant variant, std::string_view fileName, DWORD fileSize);
     // Prepare, then copy the file's bytes in (for contents already in memory).
     Error Build(UploadVariant variant, std::string_view fileName, const BYTE* fileData, DWORD fileSize);
@@ -52,7 +55,11 @@ public:
     void Release();
 
 private:
-    std::unique_ptr<BYTE[]> m_data;
+    struct PagesRelease {
+        void operator()(BYTE* pages) const;
+    };
+
+    std::unique_ptr<BYTE, PagesRelease> m_data;
     DWORD m_size = 0;
     DWORD m_fileOffset = 0;
     DWORD m_fileSize = 0;

@@ -7,6 +7,7 @@
 
 #include "platform/afxwin.h"
 #include "platform/win32/wininet.h"
+#include "upload/ProgressThrottle.h"
 
 #include <atomic>
 #include <cstdint>
@@ -34,6 +35,10 @@ struct UploadStateRecord {
     // Made by the worker, set by the callback, released by the worker.
     std::atomic<HANDLE> connectCreated{nullptr};
     std::atomic<HANDLE> requestDone{nullptr};
+    // Which sent-byte reports are posted: set up by the worker before the
+    // request is sent, used by the callback (one notification at a time),
+    // and emptied by the worker once the request is closed.
+    ProgressThrottle progress;
     // Sum of the progress notifications; touched by the page only. 64 bits, so
     // that the percentage of a large image never overflows.
     std::uint64_t bytesReported = 0;

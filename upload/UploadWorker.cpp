@@ -1,6 +1,8 @@
 #include "upload/UploadWorker.h"
 
 #include "app/UpgradeContext.h"
+#include "upload/ImageFile.h"
+#include "upload/ImageReader.h"
 #include "upload/MultipartBody.h"
 #include "upload/UploadJob.h"
 #include "upload/UploadRequestLines.h"
@@ -14,7 +16,11 @@
 
 namespace {
 
-constexpr DWORD kWritePiece = 1460;
+// Writes of about a hundredth of the image, so that the bar moves with each,
+// and within what the HTTP client passes on without copying (64 KiB and up)
+// and what keeps the writes in step with the socket (1 MiB).
+constexpr DWORD kSmallestPiece = 64u << 10;
+constexpr DWORD kLargestPiece = 1u << 20;
 constexpr DWORD kReplyPiece = 255;
 // Above every time limit of the HTTP client (60 s for a reply): a pending call
 // ends long before, so this only guards against a completion that never comes.
@@ -42,7 +48,7 @@ private:
     bool OpenSession();
     Connection Connect();
     bool OpenRequest();
-    bool ReadImage();
+    bool OpenImage();
     bool AddHeaders();
     bool AddHeader(const std::string& line);
     bool SendRequest();
@@ -52,8 +58,12 @@ private:
 
     HINTERNET Request() const { return UploadState.hRequest.load(); }
 
+    void PostHeldBackProgress();
+
     const UploadJobRecord& m_job;
     MultipartBody m_body;
+    std::optional<ImageFile> m_image;
+    ImageReader m_reader; // declared after the body it fills: stopped first
 };
 
 LPARAM FirmwareUpload::Run()
@@ -68,7 +78,7 @@ LPARAM FirmwareUpload::Run()
     case Connection::Failed:
         return UPLOAD_FAILED;
     }
-    if (!OpenRequest() || !ReadImage() || !AddHeaders() || !SendRequest())
+    if (!OpenRequest() || !OpenImage() || !AddHeaders() || !SendRequest())
         return UPLOAD_FAILED;
     std::optional<DWORD> status = ReplyStatus();
     ReadReply();
@@ -132,25 +142,17 @@ bool FirmwareUpload::OpenRequest()
     return Await(FALSE, UploadState.requestDone) && Request() != nullptr;
 }
 
-// The image is read straight into its place in the one body buffer.
-bool FirmwareUpload::ReadImage()
+// The body is laid out at once; the image is read straight into its place on
+// the reader's thread while the request is started and the first pieces go.
+bool FirmwareUpload::OpenImage()
 {
-    HANDLE file = CreateFileA(m_job.firmwarePath, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE || file == nullptr)
+    m_image.emplace(m_job.firmwarePath);
+    std::optional<DWORD> size = m_image->Size();
+    if (!size ||
+        m_body.Prepare(UploadVariant::Firmware, m_job.firmwarePath, *size) != MultipartBody::Error::None)
         return false;
-    DWORD sizeHigh = 0;
-    DWORD size = GetFileSize(file, &sizeHigh);
-    bool ok = sizeHigh == 0 && size != INVALID_FILE_SIZE &&
-              m_body.Prepare(UploadVariant::Firmware, m_job.firmwarePath, size) == MultipartBody::Error::None;
-    if (ok && size > 0) {
-        DWORD read = 0;
-        ok = ReadFile(file, m_body.FileData(), size, &read, nullptr) && read == size;
-    }
-    CloseHandle(file);
-    if (!ok)
-        m_body.Release();
-    return ok;
+    UploadState.progress.Start(*size);
+    return m_reader.Start(*m_image, m_body.FileData(), *size);
 }
 
 bool FirmwareUpload::AddHeader(const std::string& line)
@@ -178,7 +180,8 @@ bool FirmwareUpload::AddHeaders()
 }
 
 // Starts the request, writes the whole body (its trailing zero byte included)
-// in pieces of at most 1460 bytes, and ends it.
+// in large pieces, each once the reader has brought in its part of the image,
+// and ends it.
 bool FirmwareUpload::SendRequest()
 {
     INTERNET_BUFFERSA buffers{};
@@ -186,12 +189,19 @@ bool FirmwareUpload::SendRequest()
     if (!Await(HttpSendRequestExA(Request(), &buffers, nullptr, 0, UPLOAD_CONTEXT_REQUEST), UploadState.requestDone))
         return false;
     const BYTE* data = m_body.Data();
-    for (DWORD offset = 0, total = m_body.Size(); offset < total;) {
-        DWORD piece = std::min(kWritePiece, total - offset);
-        DWORD written = 0;
-        if (!Await(InternetWriteFile(Request(), data + offset, piece, &written), UploadState.requestDone))
+    const DWORD total = m_body.Size();
+    const DWORD fileStart = static_cast<DWORD>(m_body.FileData() - data);
+    const DWORD piece = std::clamp(m_body.FileSize() / 100, kSmallestPiece, kLargestPiece);
+    for (DWORD offset = 0; offset < total;) {
+        DWORD length = std::min(piece, total - offset);
+        DWORD end = offset + length;
+        DWORD imageNeeded = end > fileStart ? std::min(end - fileStart, m_body.FileSize()) : 0;
+        if (!m_reader.WaitFor(imageNeeded, kCompletionWaitMs))
             return false;
-        offset += piece;
+        DWORD written = 0;
+        if (!Await(InternetWriteFile(Request(), data + offset, length, &written), UploadState.requestDone))
+            return false;
+        offset = end;
     }
     return Await(HttpEndRequestA(Request(), nullptr, HSR_INITIATE, UPLOAD_CONTEXT_REQUEST), UploadState.requestDone);
 }
@@ -224,10 +234,13 @@ void FirmwareUpload::ReadReply()
     }
 }
 
-// The request first: closing it stops its transfer, after which no callback
-// can touch the events any more.
+// The reader first, as it writes into the body; then the request: closing it
+// stops its transfer, after which no callback can touch the events or the
+// progress any more.
 void FirmwareUpload::Release()
 {
+    m_reader.Stop();
+    m_image.reset();
     m_body.Release();
     for (std::atomic<HINTERNET>* handle : {&UploadState.hRequest, &UploadState.hConnect, &UploadState.hInternet}) {
         if (HINTERNET h = handle->exchange(nullptr))
@@ -237,6 +250,14 @@ void FirmwareUpload::Release()
         if (HANDLE h = event->exchange(nullptr))
             CloseHandle(h);
     }
+    PostHeldBackProgress();
+}
+
+// The page's sum must come to every byte sent, before the final notification.
+void FirmwareUpload::PostHeldBackProgress()
+{
+    if (std::uint64_t rest = UploadState.progress.TakeRest())
+        PostMessageA(UploadState.pageWindow, WM_UPLOAD_STATUS, static_cast<WPARAM>(rest), 0);
 }
 
 } // namespace
@@ -273,8 +294,8 @@ void CALLBACK UploadStatusCallback(HINTERNET, DWORD_PTR context, DWORD status, L
             return;
         std::memcpy(&bytes, info, sizeof(bytes));
         // A count of 0 would read as the final "finished" notification.
-        if (bytes > 0)
-            PostMessageA(UploadState.pageWindow, WM_UPLOAD_STATUS, bytes, 0);
+        if (std::uint64_t post = UploadState.progress.Add(bytes, GetTickCount()))
+            PostMessageA(UploadState.pageWindow, WM_UPLOAD_STATUS, static_cast<WPARAM>(post), 0);
         return;
     }
     case INTERNET_STATUS_REQUEST_COMPLETE:

@@ -3,8 +3,10 @@
 // status callback that reports progress and completes its pending calls.
 //
 // Contract with the page (UploadState.pageWindow):
-// - WM_UPLOAD_STATUS (n, 0) for every send of the request, headers and body
-//   alike, n > 0;
+// - WM_UPLOAD_STATUS (n, 0), n > 0, for the bytes of the request that went
+//   out, headers and body alike: held back until the bar's position would
+//   change, at most one every 50 ms, with the one that fills the bar at once
+//   (ProgressThrottle); the sum of all of them is every byte sent;
 // - exactly one final notification, posted after every handle and event of
 //   the run has been released: (0, UPLOAD_FINISHED), (0, UPLOAD_FAILED) or
 //   (0, UPLOAD_NO_CONNECTION).

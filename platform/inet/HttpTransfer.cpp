@@ -3,6 +3,8 @@
 // which the thread releases them.
 #include "platform/inet/HttpTransfer.h"
 
+#include "platform/inet/CurlLibrary.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -84,16 +86,32 @@ CallResult HttpTransfer::Write(const BYTE* data, DWORD length)
     }
     if (length == 0)
         return {CallState::Done};
-    // Whatever may run out of memory comes before any state changes.
-    m_ring.Allocate();
+    // Whatever may run out of memory comes before any state changes. A body
+    // written only in large pieces never needs the ring.
+    if (length < kLendThreshold)
+        m_ring.Allocate();
     if (m_bodyGiven == 0 && length == m_setup.bodyLength && WantsReplay())
         m_replay.assign(data, data + length);
     m_unsentWrites.push_back({m_bodyGiven + length, length});
     m_bodyGiven += length;
     m_writing = true;
-    // Copy in what fits; when the ring is full, wait until libcurl has taken
-    // half of it (or the rest of this write fits), so that the two threads
-    // meet once per many pieces, not once per piece.
+    if (length >= kLendThreshold)
+        LendLocked(lock, data, length);
+    else
+        CopyInLocked(lock, data, length);
+    m_writing = false;
+    if (m_aborted)
+        return {CallState::Failed, ERROR_INTERNET_OPERATION_CANCELLED};
+    if (m_finished && m_error != 0)
+        return {CallState::Failed, m_error};
+    return {CallState::Done};
+}
+
+// Copies in what fits; when the ring is full, waits until libcurl has taken
+// half of it (or the rest of this write fits), so that the two threads meet
+// once per many pieces, not once per piece.
+void HttpTransfer::CopyInLocked(std::unique_lock<std::mutex>& lock, const BYTE* data, std::size_t length)
+{
     for (std::size_t done = 0;;) {
         std::size_t put = m_ring.Put(data + done, length - done);
         done += put;
@@ -101,21 +119,28 @@ CallResult HttpTransfer::Write(const BYTE* data, DWORD length)
         if (put > 0)
             WakeSenderLocked();
         if (done == length)
-            break;
+            return;
         const std::size_t wanted = std::min(length - done, m_ring.Capacity() / 2);
         m_spaceWanted = wanted;
         m_changed.wait(lock, [&] { return m_ring.Free() >= wanted || m_finished || m_aborted || m_attempt != 1; });
         m_spaceWanted = 0;
         // A second attempt sends the kept copy: this one is done with.
         if (m_finished || m_aborted || m_attempt != 1)
-            break;
+            return;
     }
-    m_writing = false;
-    if (m_aborted)
-        return {CallState::Failed, ERROR_INTERNET_OPERATION_CANCELLED};
-    if (m_finished && m_error != 0)
-        return {CallState::Failed, m_error};
-    return {CallState::Done};
+}
+
+// Lends the program's buffer to libcurl until it has taken the last byte (or
+// the exchange is over): one hand-over and no copy for the whole write. The
+// buffer is never touched once this returns.
+void HttpTransfer::LendLocked(std::unique_lock<std::mutex>& lock, const BYTE* data, std::size_t length)
+{
+    m_lent = data;
+    m_lentLeft = length;
+    WakeSenderLocked();
+    m_changed.wait(lock, [&] { return m_lentLeft == 0 || m_finished || m_aborted || m_attempt != 1; });
+    m_lent = nullptr;
+    m_lentLeft = 0;
 }
 
 CallResult HttpTransfer::End()
@@ -231,12 +256,14 @@ void HttpTransfer::Deliver(const Notices& notices)
 void HttpTransfer::WakeLocked()
 {
     if (m_multi != nullptr)
-        curl_multi_wakeup(m_multi);
+        Curl().multi_wakeup(m_multi);
 }
 
 // Only a sender that is paused for want of bytes needs waking, and once.
 void HttpTransfer::WakeSenderLocked()
 {
+    if (m_bodyAwaited)
+        m_changed.notify_all();
     if (m_sendPaused && !m_senderWoken) {
         m_senderWoken = true;
         WakeLocked();

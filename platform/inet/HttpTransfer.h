@@ -67,7 +67,13 @@ private:
     // the program shows (REQUEST_SENT) is never far behind its writes.
     static constexpr std::size_t kSendRingSize = 512u << 10;
     // libcurl's own upload buffer: what one read callback may take.
-    static constexpr long kUploadBufferSize = 128L << 10;
+    static constexpr long kUploadBufferSize = 1L << 20;
+    // A write of at least this much is not copied into the ring: libcurl
+    // reads it straight from the program's buffer while the write waits.
+    static constexpr std::size_t kLendThreshold = 64u << 10;
+    // How long libcurl's read callback waits for the program's next write
+    // before it pauses the upload.
+    static constexpr int kNextWriteWaitMs = 2;
 
     enum class PendingCall { None, Send, End };
     // What the thread does once it has let go of its lock: the program's
@@ -111,6 +117,9 @@ private:
     bool OnTransferThread() const { return std::this_thread::get_id() == m_threadId; }
     std::size_t BufferedLocked() const { return m_reply.size() - m_readPos; }
     bool WantsReplay() const;
+    bool BodyQueuedLocked() const { return !m_ring.Empty() || m_lentLeft > 0; }
+    void CopyInLocked(std::unique_lock<std::mutex>& lock, const BYTE* data, std::size_t length);
+    void LendLocked(std::unique_lock<std::mutex>& lock, const BYTE* data, std::size_t length);
 
     const TransferSetup m_setup;
     std::thread m_thread;
@@ -131,14 +140,17 @@ private:
     DWORD m_error = 0;
     PendingCall m_pending = PendingCall::None;
 
-    // The body as the program hands it over: copied into the ring by the
-    // writing thread, taken out by libcurl's read callback. Each write is
-    // remembered until the wire trace shows its last byte went out.
+    // The body as the program hands it over: a small write copied into the
+    // ring by the writing thread, a large one lent in place; libcurl's read
+    // callback takes the ring's bytes first. Each write is remembered until
+    // the wire trace shows its last byte went out.
     struct WriteRecord {
         std::uint64_t end; // body offset just past the write
         DWORD length;
     };
     BodyRing m_ring;
+    const BYTE* m_lent = nullptr; // the rest of a large write, read in place
+    std::size_t m_lentLeft = 0;
     std::deque<WriteRecord> m_unsentWrites;
     std::uint64_t m_bodyGiven = 0;  // announced by the writes so far
     std::uint64_t m_bodyQueued = 0; // of those, copied into the ring
@@ -146,6 +158,7 @@ private:
     bool m_writing = false;
     std::size_t m_spaceWanted = 0;  // a write waits for this much room in the ring
     bool m_senderWoken = false;     // a wake-up for the paused sender is on its way
+    bool m_bodyAwaited = false;     // libcurl's read callback waits for the next write
     std::vector<BYTE> m_replay; // whole body kept to answer an authentication challenge
 
     // The current attempt: 1 as the program sent it, 2 answering a challenge.

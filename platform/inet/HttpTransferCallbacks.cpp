@@ -21,7 +21,17 @@ bool StartsWithNoCase(std::string_view text, std::string_view prefix)
 std::size_t HttpTransfer::ReadBody(char* buffer, std::size_t size, std::size_t count, void* self)
 {
     auto* transfer = static_cast<HttpTransfer*>(self);
-    std::lock_guard lock(transfer->m_mutex);
+    std::unique_lock lock(transfer->m_mutex);
+    // Between two large writes the program is usually about to hand over the
+    // next: a short wait for it here saves pausing and waking the transfer.
+    if (!transfer->BodyQueuedLocked() && !transfer->m_aborted && transfer->m_attempt == 1 &&
+        transfer->m_bodyQueued < transfer->m_setup.bodyLength) {
+        transfer->m_bodyAwaited = true;
+        transfer->m_changed.wait_for(lock, std::chrono::milliseconds(kNextWriteWaitMs), [transfer] {
+            return transfer->BodyQueuedLocked() || transfer->m_aborted;
+        });
+        transfer->m_bodyAwaited = false;
+    }
     return transfer->ReadBodyLocked(buffer, size * count);
 }
 
@@ -29,14 +39,26 @@ std::size_t HttpTransfer::ReadBodyLocked(char* buffer, std::size_t capacity)
 {
     if (m_aborted)
         return CURL_READFUNC_ABORT;
+    std::size_t n = 0;
     if (!m_ring.Empty()) {
-        std::size_t n = m_ring.Take(buffer, capacity);
+        n = m_ring.Take(buffer, capacity);
         if (m_spaceWanted > 0 && m_ring.Free() >= m_spaceWanted) {
             m_spaceWanted = 0; // one wake-up per wait
             m_changed.notify_all();
         }
-        return n;
     }
+    if (n < capacity && m_lentLeft > 0) {
+        std::size_t lent = std::min(capacity - n, m_lentLeft);
+        std::memcpy(buffer + n, m_lent, lent);
+        m_lent += lent;
+        m_lentLeft -= lent;
+        m_bodyQueued += lent;
+        n += lent;
+        if (m_lentLeft == 0)
+            m_changed.notify_all(); // the write is done with its buffer
+    }
+    if (n > 0)
+        return n;
     if (m_bodyQueued >= m_setup.bodyLength)
         return 0;
     m_sendPaused = true;

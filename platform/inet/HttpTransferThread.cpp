@@ -2,6 +2,7 @@
 // second attempt, watches the time limits and reports the end.
 #include "platform/inet/HttpTransfer.h"
 
+#include "platform/inet/CurlLibrary.h"
 #include "platform/inet/CurlErrors.h"
 
 #include <algorithm>
@@ -10,8 +11,8 @@ namespace platform::inet {
 
 void HttpTransfer::Run()
 {
-    CURL* easy = curl_easy_init();
-    CURLM* multi = curl_multi_init();
+    CURL* easy = Curl().easy_init();
+    CURLM* multi = Curl().multi_init();
     curl_slist* headers = BuildCurlHeaderList(m_setup);
     DWORD error = ERROR_NOT_ENOUGH_MEMORY;
     if (easy != nullptr && multi != nullptr && headers != nullptr) {
@@ -31,28 +32,28 @@ void HttpTransfer::Run()
         m_multi = nullptr;
     }
     if (multi != nullptr && easy != nullptr)
-        curl_multi_remove_handle(multi, easy);
-    curl_multi_cleanup(multi);
-    curl_easy_cleanup(easy);
-    curl_slist_free_all(headers);
+        Curl().multi_remove_handle(multi, easy);
+    Curl().multi_cleanup(multi);
+    Curl().easy_cleanup(easy);
+    Curl().slist_free_all(headers);
     Finish(error);
 }
 
 DWORD HttpTransfer::Drive(CURLM* multi, CURL* easy, curl_slist* headers)
 {
-    if (!ConfigureAttempt(easy, headers) || curl_multi_add_handle(multi, easy) != CURLM_OK)
+    if (!ConfigureAttempt(easy, headers) || Curl().multi_add_handle(multi, easy) != CURLM_OK)
         return ERROR_INTERNET_INTERNAL_ERROR;
     for (;;) {
         ResumePaused(easy);
         int running = 0;
-        if (curl_multi_perform(multi, &running) != CURLM_OK)
+        if (Curl().multi_perform(multi, &running) != CURLM_OK)
             return ERROR_INTERNET_INTERNAL_ERROR;
         DWORD error = 0;
         if (TakeDone(multi, &error)) {
-            curl_multi_remove_handle(multi, easy);
+            Curl().multi_remove_handle(multi, easy);
             if (!PrepareChallengeAnswer(error))
                 return error;
-            if (!ConfigureAttempt(easy, headers) || curl_multi_add_handle(multi, easy) != CURLM_OK)
+            if (!ConfigureAttempt(easy, headers) || Curl().multi_add_handle(multi, easy) != CURLM_OK)
                 return ERROR_INTERNET_INTERNAL_ERROR;
             continue;
         }
@@ -66,14 +67,14 @@ DWORD HttpTransfer::Drive(CURLM* multi, CURL* easy, curl_slist* headers)
                 return expired;
             timeoutMs = PollTimeoutMs(now);
         }
-        curl_multi_poll(multi, nullptr, 0, timeoutMs, nullptr);
+        Curl().multi_poll(multi, nullptr, 0, timeoutMs, nullptr);
     }
 }
 
 bool HttpTransfer::TakeDone(CURLM* multi, DWORD* error)
 {
     int left = 0;
-    while (CURLMsg* message = curl_multi_info_read(multi, &left)) {
+    while (CURLMsg* message = Curl().multi_info_read(multi, &left)) {
         if (message->msg != CURLMSG_DONE)
             continue;
         std::lock_guard lock(m_mutex);
@@ -102,7 +103,7 @@ bool HttpTransfer::ConfigureAttempt(CURL* easy, curl_slist* headers)
     CURLcode rc = ApplyRequestOptions(easy, m_setup, headers);
     auto set = [&](CURLoption option, auto value) {
         if (rc == CURLE_OK)
-            rc = curl_easy_setopt(easy, option, value);
+            rc = Curl().easy_setopt(easy, option, value);
     };
     set(CURLOPT_HEADERFUNCTION, &HttpTransfer::OnHeaderLine);
     set(CURLOPT_HEADERDATA, this);
@@ -139,6 +140,8 @@ bool HttpTransfer::PrepareChallengeAnswer(DWORD error)
     // ring is dropped, and a write still copying in is done as far as the
     // program is concerned.
     m_ring.Clear();
+    m_lent = nullptr;
+    m_lentLeft = 0;
     m_unsentWrites.clear();
     m_changed.notify_all();
     return true;
@@ -149,7 +152,7 @@ void HttpTransfer::ResumePaused(CURL* easy)
     int mask = 0;
     {
         std::lock_guard lock(m_mutex);
-        bool resumeSend = m_sendPaused && !m_ring.Empty();
+        bool resumeSend = m_sendPaused && BodyQueuedLocked();
         bool resumeRecv = m_recvPaused && BufferedLocked() < kReplyBufferLimit / 2;
         if (!resumeSend && !resumeRecv)
             return;
@@ -160,7 +163,7 @@ void HttpTransfer::ResumePaused(CURL* easy)
         mask = (m_sendPaused ? CURLPAUSE_SEND : 0) | (m_recvPaused ? CURLPAUSE_RECV : 0);
     }
     // Outside the lock: unpausing may call the body callbacks at once.
-    curl_easy_pause(easy, mask);
+    Curl().easy_pause(easy, mask);
 }
 
 DWORD HttpTransfer::LimitExpired(Clock::time_point now)
@@ -168,7 +171,7 @@ DWORD HttpTransfer::LimitExpired(Clock::time_point now)
     using std::chrono::milliseconds;
     if (!m_attemptHeadOut)
         return 0; // still connecting: libcurl's connect limit applies
-    bool waitingForBody = m_sendPaused && m_ring.Empty();
+    bool waitingForBody = m_sendPaused && !BodyQueuedLocked();
     if (waitingForBody || m_recvPaused) {
         // The program, not the network, is being waited for.
         m_lastProgress = now;

@@ -1,27 +1,20 @@
 // InternetOpenA, InternetConnectA, InternetSetStatusCallback,
 // InternetSetOptionA and InternetCloseHandle.
 #include "platform/inet/ApiResult.h"
+#include "platform/inet/CurlLibrary.h"
 #include "platform/inet/InetHandleTable.h"
 #include "platform/inet/InetRequest.h"
 #include "platform/inet/InetSession.h"
 
-#include <curl/curl.h>
-
 #include <algorithm>
 #include <cstring>
-#include <mutex>
 
 using namespace platform::inet;
 
 namespace {
 
-bool CurlReady()
-{
-    static std::once_flag once;
-    static bool ready = false;
-    std::call_once(once, [] { ready = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK; });
-    return ready;
-}
+// The first session loads libcurl (see CurlLibrary.h).
+bool CurlReady() { return LoadCurl(); }
 
 std::string TextOrEmpty(LPCSTR text) { return text != nullptr ? std::string(text) : std::string(); }
 

@@ -1,5 +1,6 @@
 #include "platform/inet/TransferSetup.h"
 
+#include "platform/inet/CurlLibrary.h"
 #include "platform/inet/RequestHeaders.h"
 
 #include <algorithm>
@@ -15,7 +16,7 @@ bool HasLine(const TransferSetup& setup, std::string_view name)
 
 bool Append(curl_slist*& list, const char* line)
 {
-    curl_slist* grown = curl_slist_append(list, line);
+    curl_slist* grown = Curl().slist_append(list, line);
     if (grown == nullptr)
         return false;
     list = grown;
@@ -49,15 +50,15 @@ std::string CurlNoProxyList(const std::string& bypass)
 CURLcode ApplyVerb(CURL* easy, const TransferSetup& setup)
 {
     if (!SendsBody(setup)) {
-        return setup.verb == "HEAD" ? curl_easy_setopt(easy, CURLOPT_NOBODY, 1L)
-                                    : curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+        return setup.verb == "HEAD" ? Curl().easy_setopt(easy, CURLOPT_NOBODY, 1L)
+                                    : Curl().easy_setopt(easy, CURLOPT_HTTPGET, 1L);
     }
     // The length is known in advance, so libcurl never chunks.
-    CURLcode rc = curl_easy_setopt(easy, CURLOPT_POST, 1L);
+    CURLcode rc = Curl().easy_setopt(easy, CURLOPT_POST, 1L);
     if (rc == CURLE_OK)
-        rc = curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(setup.bodyLength));
+        rc = Curl().easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(setup.bodyLength));
     if (rc == CURLE_OK && setup.verb != "POST")
-        rc = curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, setup.verb.c_str());
+        rc = Curl().easy_setopt(easy, CURLOPT_CUSTOMREQUEST, setup.verb.c_str());
     return rc;
 }
 
@@ -65,12 +66,12 @@ CURLcode ApplyProxy(CURL* easy, const TransferSetup& setup)
 {
     switch (setup.accessType) {
     case INTERNET_OPEN_TYPE_DIRECT:
-        return curl_easy_setopt(easy, CURLOPT_PROXY, "");
+        return Curl().easy_setopt(easy, CURLOPT_PROXY, "");
     case INTERNET_OPEN_TYPE_PROXY: {
-        CURLcode rc = curl_easy_setopt(easy, CURLOPT_PROXY, setup.proxy.c_str());
+        CURLcode rc = Curl().easy_setopt(easy, CURLOPT_PROXY, setup.proxy.c_str());
         std::string noProxy = CurlNoProxyList(setup.proxyBypass);
         if (rc == CURLE_OK && !noProxy.empty())
-            rc = curl_easy_setopt(easy, CURLOPT_NOPROXY, noProxy.c_str());
+            rc = Curl().easy_setopt(easy, CURLOPT_NOPROXY, noProxy.c_str());
         return rc;
     }
     default:
@@ -102,7 +103,7 @@ curl_slist* BuildCurlHeaderList(const TransferSetup& setup)
             ok = ok && Append(list, (std::string(own) + ":").c_str());
     }
     if (!ok) {
-        curl_slist_free_all(list);
+        Curl().slist_free_all(list);
         return nullptr;
     }
     return list;
@@ -110,10 +111,10 @@ curl_slist* BuildCurlHeaderList(const TransferSetup& setup)
 
 CURLcode ApplyRequestOptions(CURL* easy, const TransferSetup& setup, curl_slist* headers)
 {
-    CURLcode rc = curl_easy_setopt(easy, CURLOPT_URL, setup.url.c_str());
+    CURLcode rc = Curl().easy_setopt(easy, CURLOPT_URL, setup.url.c_str());
     auto set = [&](CURLoption option, auto value) {
         if (rc == CURLE_OK)
-            rc = curl_easy_setopt(easy, option, value);
+            rc = Curl().easy_setopt(easy, option, value);
     };
     set(CURLOPT_NOSIGNAL, 1L);
     set(CURLOPT_PROTOCOLS_STR, "http,https");

@@ -8,6 +8,10 @@
 #include <cctype>
 #include <cstring>
 #include <fstream>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -53,11 +57,8 @@ std::string Unquote(const std::string& value)
     return value;
 }
 
-bool ReadProfile(const char* fileName, std::vector<Section>* sections)
+void ParseProfile(std::istream& in, std::vector<Section>* sections)
 {
-    std::ifstream in(platform::ToHostPath(fileName), std::ios::binary);
-    if (!in)
-        return false;
     std::string line;
     while (std::getline(in, line)) {
         if (!line.empty() && line.back() == '\r')
@@ -78,7 +79,50 @@ bool ReadProfile(const char* fileName, std::vector<Section>* sections)
         else
             sections->back().entries.push_back(Entry{Trim(trimmed.substr(0, eq)), Unquote(Trim(trimmed.substr(eq + 1)))});
     }
-    return true;
+}
+
+using Sections = std::shared_ptr<const std::vector<Section>>;
+
+// The file's bytes, or nullopt when it cannot be read.
+std::optional<std::string> ReadWhole(const std::string& hostPath)
+{
+    std::ifstream in(hostPath, std::ios::binary);
+    if (!in)
+        return std::nullopt;
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return std::move(bytes).str();
+}
+
+// The sections of the file as it is now. The skin's start-up reads hundreds
+// of values one at a time, and parsing the whole file for each took longer
+// than anything else before the first page is painted; so the last parse of
+// each file is kept and used again while the file's bytes are the same
+// (compared whole: cheap next to parsing, and right however quickly a file
+// is rewritten).
+Sections ReadProfile(const char* fileName)
+{
+    struct Parsed {
+        std::string bytes;
+        Sections sections;
+    };
+    static std::mutex mutex;
+    static auto* parsed = new std::map<std::string, Parsed>;
+    const std::string hostPath = platform::ToHostPath(fileName);
+    std::optional<std::string> bytes = ReadWhole(hostPath);
+    std::lock_guard lock(mutex);
+    if (!bytes) {
+        parsed->erase(hostPath);
+        return nullptr;
+    }
+    auto found = parsed->find(hostPath);
+    if (found != parsed->end() && found->second.bytes == *bytes)
+        return found->second.sections;
+    auto sections = std::make_shared<std::vector<Section>>();
+    std::istringstream in(*bytes);
+    ParseProfile(in, sections.get());
+    (*parsed)[hostPath] = Parsed{std::move(*bytes), sections};
+    return sections;
 }
 
 // Copies text cut to the buffer; returns the characters copied.
@@ -132,12 +176,13 @@ DWORD GetPrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR defaultValue, 
     while (!fallback.empty() && std::isspace(static_cast<unsigned char>(fallback.back())))
         fallback.pop_back();
 
-    std::vector<Section> sections;
-    if (!fileName || !ReadProfile(fileName, &sections)) {
+    Sections parsed = fileName ? ReadProfile(fileName) : nullptr;
+    if (!parsed) {
         if (!section || !key)
             return CopyList({}, buffer, size);
         return CopyOut(fallback, buffer, size);
     }
+    const std::vector<Section>& sections = *parsed;
     if (!section) {
         std::vector<std::string> names;
         for (const auto& s : sections)

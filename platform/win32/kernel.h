@@ -54,6 +54,16 @@ DWORD GetPrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR defaultValue, 
 HGLOBAL GlobalAlloc(UINT flags, std::size_t bytes);
 HGLOBAL GlobalFree(HGLOBAL memory);
 
+// ---- Virtual memory ----------------------------------------------------------
+// Whole pages straight from the system, zero-filled by it; for large buffers.
+// Only a fresh reserve-and-commit is offered, and only a release of all of it.
+#define MEM_COMMIT 0x00001000u
+#define MEM_RESERVE 0x00002000u
+#define MEM_RELEASE 0x00008000u
+#define PAGE_READWRITE 0x04u
+LPVOID VirtualAlloc(LPVOID address, std::size_t size, DWORD allocationType, DWORD protect);
+BOOL VirtualFree(LPVOID address, std::size_t size, DWORD freeType);
+
 // ---- Threads and events ------------------------------------------------------
 #define WAIT_OBJECT_0 0x00000000u
 #define WAIT_TIMEOUT 0x00000102u

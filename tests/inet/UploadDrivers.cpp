@@ -8,7 +8,6 @@ namespace inettest {
 namespace {
 
 constexpr auto kEventLimit = std::chrono::seconds(20);
-constexpr DWORD kPieceSize = 1460;
 
 std::string Format(const char* format, const std::string& value)
 {
@@ -126,7 +125,8 @@ std::vector<std::string> LanguagePackHeaderLines(std::size_t bodyLength)
     };
 }
 
-FirmwareRun RunFirmwareUpload(std::uint16_t port, const std::string& body, bool decode)
+FirmwareRun RunFirmwareUpload(std::uint16_t port, const std::string& body, bool decode,
+                              const std::vector<DWORD>& pieces)
 {
     FirmwareRun run;
     run.caller = std::this_thread::get_id();
@@ -178,8 +178,8 @@ FirmwareRun RunFirmwareUpload(std::uint16_t port, const std::string& body, bool 
     INTERNET_BUFFERSA buffers{};
     buffers.dwStructSize = INTERNET_BUFFERSA_SIZE_32BIT;
     ok = ok && step("send", HttpSendRequestExA(run.request, &buffers, nullptr, 0, 2));
-    for (std::size_t offset = 0; ok && offset < body.size();) {
-        DWORD piece = static_cast<DWORD>(std::min<std::size_t>(kPieceSize, body.size() - offset));
+    for (std::size_t offset = 0, turn = 0; ok && offset < body.size(); ++turn) {
+        DWORD piece = static_cast<DWORD>(std::min<std::size_t>(pieces[turn % pieces.size()], body.size() - offset));
         DWORD written = 0;
         ok = step("write", InternetWriteFile(run.request, body.data() + offset, piece, &written));
         offset += piece;

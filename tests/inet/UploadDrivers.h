@@ -79,8 +79,9 @@ struct FirmwareRun {
     std::thread::id caller;
 };
 // The upload worker's steps against 127.0.0.1:port, writing the body in
-// pieces of at most 1460 bytes.
-FirmwareRun RunFirmwareUpload(std::uint16_t port, const std::string& body, bool decode = false);
+// pieces of at most 1460 bytes, or of the given sizes taken in turn.
+FirmwareRun RunFirmwareUpload(std::uint16_t port, const std::string& body, bool decode = false,
+                              const std::vector<DWORD>& pieces = {1460});
 
 struct LanguagePackRun {
     bool ok = false;

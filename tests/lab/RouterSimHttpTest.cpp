@@ -371,6 +371,44 @@ INSTANTIATE_TEST_SUITE_P(RouterSim, DropAfterTest,
                                            DropRow{"ExactlyThatLong", 1000, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+struct DiscardRow {
+  const char* name;
+  std::vector<std::string> extraHeaders;
+  int status;
+};
+
+class DiscardTest : public ::testing::TestWithParam<DiscardRow> {};
+
+// The benchmark receiver answers as the default server does, counts the
+// body and keeps, reads and saves none of it.
+TEST_P(DiscardTest, AnswersAsUsualAndOnlyCountsTheBody) {
+  auto hashing = StartOnLoopback({});
+  auto discarding = StartOnLoopback({"--discard"});
+  ASSERT_TRUE(hashing && discarding);
+  const std::string body = WizardBody(kFirmwareBoundary, "fw.bin", PatternBytes(3u << 20));
+  const std::string request = FirmwarePost(body, GetParam().extraHeaders);
+  const auto expected = Exchange(*hashing, request);
+  const auto reply = Exchange(*discarding, request);
+  ASSERT_TRUE(expected && reply);
+  EXPECT_EQ(reply->status, GetParam().status);
+  EXPECT_EQ(reply->statusLine, expected->statusLine);
+  EXPECT_EQ(reply->headers, expected->headers);
+  EXPECT_EQ(reply->body, expected->body);
+  const auto entry = discarding->WaitForEvent(IsHttp);
+  ASSERT_TRUE(entry);
+  EXPECT_TRUE((*entry)["discarded"].AsBool());
+  EXPECT_EQ(entry->Int("body_length"), static_cast<std::int64_t>(body.size()));
+  EXPECT_FALSE(entry->Has("parts"));
+  EXPECT_FALSE(entry->Has("file_sha256"));
+  EXPECT_TRUE(std::filesystem::is_empty(discarding->OutDir()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    RouterSim, DiscardTest,
+    ::testing::Values(DiscardRow{"Authorised", {"Authorization: Basic " + Base64("admin:admin")}, 200},
+                      DiscardRow{"WithoutCredentials", {}, 401}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(RouterSimHttp, NeverAnswerHoldsTheConnectionUntilStopped) {
   auto sim = StartOnLoopback({"--never-answer"});
   ASSERT_TRUE(sim);

@@ -67,7 +67,10 @@ check_dependencies() {
   resolved=$(ldd "$program") || { fail "ldd cannot resolve the program's libraries"; return; }
   local needed
   needed=$(readelf -d "$program" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')
-  grep -q '^libcurl\.so' <<<"$needed" || fail "readelf shows no libcurl among the linked libraries: $needed"
+  # libcurl is loaded when the first HTTP session opens, not linked: the
+  # program must name the soname it loads, and Depends its package (above).
+  grep -q '^libcurl\.so' <<<"$needed" && fail "libcurl is linked, but the program is meant to load it on first use"
+  grep -qx 'libcurl\.so\.4' < <(strings -n 8 "$program") || fail "the program does not name libcurl.so.4, the library it loads"
   while read -r soname; do
     # "soname => path (address)", or "path (address)" for the dynamic loader.
     path=$(awk -v so="$soname" '
@@ -239,8 +242,11 @@ faults_of() { { ( failures=0; "$@" ) >/dev/null || true; } 2>&1; }
 
 check_the_checks() {
   local depends=$1 doctored=$work/doctored picture faults
+  faults=$(faults_of check_dependencies "$(grep -vx libqt6widgets6 <<<"$depends")")
+  grep -q 'from libqt6widgets6, which Depends does not name' <<<"$faults" ||
+    fail "without libqt6widgets6 in Depends the dependency check still passed: ${faults:-no fault}"
   faults=$(faults_of check_dependencies "$(grep -vx libcurl4 <<<"$depends")")
-  grep -q 'from libcurl4, which Depends does not name' <<<"$faults" ||
+  grep -q 'Depends lacks libcurl4' <<<"$faults" ||
     fail "without libcurl4 in Depends the dependency check still passed: ${faults:-no fault}"
 
   rm -rf "$doctored"

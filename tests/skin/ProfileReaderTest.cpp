@@ -1,12 +1,14 @@
-// Single INI values of any length, and the default for what is absent.
+// Single INI values of any length, the default for what is absent, and a
+// file changed between two reads.
 #include "skin/CProfileReader.h"
 
-#include "tests/skin/SkinTestFiles.h"
-
+#include "platform/kernel/Paths.h"
 #include "tests/skin/NamedRows.h"
+#include "tests/skin/SkinTestFiles.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 namespace {
@@ -78,3 +80,37 @@ TEST(ProfileReaderTest, KeepsItsOwnCopyOfThePath)
 }
 
 } // namespace
+
+// Parsed files are kept between reads; a file changed in any way, however
+// quickly after the last read and at the same size, is read as it is now.
+struct RewriteCase {
+    const char* name;
+    std::string before;
+    std::string after; // empty: the file is removed
+    std::string expected;
+};
+
+class ProfileReaderRewriteTest : public ::testing::TestWithParam<RewriteCase> {};
+
+TEST_P(ProfileReaderRewriteTest, ReadsTheFileAsItIsNow)
+{
+    TempSkinDir dir;
+    dir.WriteText("MSG.ini", GetParam().before);
+    CProfileReader reader(dir.ProgramPath("MSG.ini").c_str());
+    ASSERT_EQ(reader.GetString("MSG", "Retry").str(), "one");
+    if (GetParam().after.empty())
+        std::remove(platform::ToHostPath(dir.ProgramPath("MSG.ini").c_str()).c_str());
+    else
+        dir.WriteText("MSG.ini", GetParam().after);
+    EXPECT_EQ(reader.GetString("MSG", "Retry").str(), GetParam().expected);
+    EXPECT_EQ(reader.GetString("MSG", "Retry").str(), GetParam().expected) << "the second read agrees";
+}
+
+INSTANTIATE_TEST_SUITE_P(Rewrites, ProfileReaderRewriteTest,
+                         ::testing::Values(RewriteCase{"SameSize", "[MSG]\nRetry=one\n", "[MSG]\nRetry=two\n", "two"},
+                                           RewriteCase{"Longer", "[MSG]\nRetry=one\n", "[MSG]\nRetry=three\n", "three"},
+                                           RewriteCase{"KeyGone", "[MSG]\nRetry=one\n", "[MSG]\nOther=one\n", ""},
+                                           RewriteCase{"Removed", "[MSG]\nRetry=one\n", "", ""},
+                                           RewriteCase{"Unchanged", "[MSG]\nRetry=one\n", "[MSG]\nRetry=one\n",
+                                                       "one"}),
+                         [](const auto& info) { return std::string(info.param.name); });

@@ -94,7 +94,7 @@ const SizeCase kSizeCases[] = {
 INSTANTIATE_TEST_SUITE_P(Lengths, BodySize, testing::ValuesIn(kSizeCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(BodyPrepare, LeavesAZeroFilledHoleWhereTheFileIsReadIn)
+TEST(BodyPrepare, LeavesAHoleWhereTheFileIsReadInAndWritesEveryOtherByte)
 {
     const std::string name = "image.bin";
     const std::string file = "0123456789";
@@ -102,8 +102,8 @@ TEST(BodyPrepare, LeavesAZeroFilledHoleWhereTheFileIsReadIn)
     ASSERT_EQ(body.Prepare(UploadVariant::Firmware, name, static_cast<DWORD>(file.size())),
               MultipartBody::Error::None);
     ASSERT_EQ(body.FileSize(), file.size());
-    for (DWORD i = 0; i < body.FileSize(); ++i)
-        ASSERT_EQ(body.FileData()[i], 0);
+    EXPECT_EQ(static_cast<std::size_t>(body.FileData() - body.Data()), ExpectedBody(kFirmwareToken, name, file).find(file));
+    EXPECT_EQ(body.Data()[body.Size() - 1], 0) << "the trailing zero byte is written, not left to chance";
 
     std::memcpy(body.FileData(), file.data(), file.size()); // as a file read would
     EXPECT_EQ(BodyText(body), ExpectedBody(kFirmwareToken, name, file));

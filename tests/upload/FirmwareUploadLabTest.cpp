@@ -122,6 +122,27 @@ TEST_F(FirmwareUploadLabTest, SendsTheFirmwareFormByteForByte)
     EXPECT_TRUE(status.releasedAtFinal) << "handles and events are released before the final notification";
 }
 
+// A large image goes out in large writes read while it is sent: still byte
+// for byte, every byte reported, and the page hears of it a few times, not
+// once per write.
+TEST_F(FirmwareUploadLabTest, SendsALargeImageWholeAndReportsEveryByteInFewNotifications)
+{
+    const std::string image = Image((20u << 20) + 5);
+    folder.Write("Fw/img.bin", image);
+    Upload(kTenCharacterName);
+
+    ASSERT_EQ(status.finals, std::vector<LPARAM>{UPLOAD_FINISHED});
+    auto requests = server.Requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_TRUE(requests[0].body == ExpectedForm(kFirmwareBoundaryTail, kTenCharacterName, image)) << "body differs";
+    std::uint64_t reported = std::accumulate(status.progress.begin(), status.progress.end(), std::uint64_t{0});
+    EXPECT_EQ(reported, requests[0].headLength + requests[0].body.size());
+    // One when the head went, at most one per percent, the held-back rest.
+    EXPECT_GE(status.progress.size(), 1u);
+    EXPECT_LE(status.progress.size(), 103u);
+    EXPECT_TRUE(status.releasedAtFinal);
+}
+
 struct AuthorizationCase {
     const char* name;
     std::string userName;

@@ -4,8 +4,10 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <memory>
 
 namespace routersim {
 
@@ -58,14 +60,21 @@ HttpConnection::HttpConnection(int fd, int stopFd) : m_fd(fd), m_stopFd(stopFd) 
 
 HttpConnection::~HttpConnection() { close(m_fd); }
 
-HttpConnection::Fill HttpConnection::FillBuffer() {
+HttpConnection::Fill HttpConnection::AwaitReadable() {
   while (true) {
     pollfd fds[2] = {{m_fd, POLLIN, 0}, {m_stopFd, POLLIN, 0}};
     if (poll(fds, 2, -1) < 0) {
       if (errno == EINTR) continue;
       return Fill::Error;
     }
-    if (fds[1].revents != 0) return Fill::Stopped;
+    return fds[1].revents != 0 ? Fill::Stopped : Fill::Data;
+  }
+}
+
+HttpConnection::Fill HttpConnection::FillBuffer() {
+  while (true) {
+    const Fill ready = AwaitReadable();
+    if (ready != Fill::Data) return ready;
     char chunk[64 * 1024];
     const ssize_t n = recv(m_fd, chunk, sizeof chunk, MSG_DONTWAIT);
     if (n > 0) {
@@ -187,6 +196,37 @@ ReadStatus HttpConnection::ReadBody(HttpRequest& request, std::optional<std::uin
   const ReadStatus read = ReadExact(drop ? *dropAfter : length, request.body);
   if (read != ReadStatus::Ok) return read;
   return drop ? ReadStatus::Dropped : ReadStatus::Ok;
+}
+
+ReadStatus HttpConnection::DiscardBody(HttpRequest& request, std::uint64_t& counted, int& status,
+                                       std::string& problem) {
+  if (request.chunked) {
+    const ReadStatus read = ReadChunked(request, std::nullopt, status, problem);
+    counted = request.body.size();
+    request.body.clear();
+    return read;
+  }
+  std::uint64_t left = request.contentLength.value_or(0);
+  const std::size_t buffered = static_cast<std::size_t>(std::min<std::uint64_t>(left, m_buffer.size()));
+  m_buffer.erase(0, buffered);
+  counted = buffered;
+  left -= buffered;
+  static constexpr std::size_t kPiece = 1 << 20;
+  std::unique_ptr<char[]> sink(new char[kPiece]);
+  while (left > 0) {
+    const ssize_t n = recv(m_fd, sink.get(), static_cast<std::size_t>(std::min<std::uint64_t>(left, kPiece)),
+                           MSG_DONTWAIT);
+    if (n > 0) {
+      counted += static_cast<std::uint64_t>(n);
+      left -= static_cast<std::uint64_t>(n);
+      continue;
+    }
+    if (n == 0) return ReadStatus::PeerClosed;
+    if (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) return ReadStatus::PeerClosed;
+    const Fill ready = AwaitReadable();
+    if (ready != Fill::Data) return FromFill(ready);
+  }
+  return ReadStatus::Ok;
 }
 
 ReadStatus HttpConnection::ReadChunked(HttpRequest& request, std::optional<std::uint64_t> dropAfter, int& status,

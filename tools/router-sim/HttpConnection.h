@@ -33,6 +33,11 @@ class HttpConnection {
   ReadStatus ReadBody(HttpRequest& request, std::optional<std::uint64_t> dropAfter, int& status,
                       std::string& problem);
 
+  // Reads a body of Content-Length bytes (chunked: as ReadBody) and keeps
+  // none of it; counted tells how many arrived. Large reads straight from
+  // the socket: a receiver that costs next to nothing per byte.
+  ReadStatus DiscardBody(HttpRequest& request, std::uint64_t& counted, int& status, std::string& problem);
+
   // Bytes received and not yet part of a request (a head cut short).
   std::size_t PendingBytes() const { return m_buffer.size(); }
 
@@ -45,6 +50,8 @@ class HttpConnection {
  private:
   enum class Fill { Data, Eof, Stopped, Error };
   Fill FillBuffer();
+  // Waits until the socket is readable; Data when it is.
+  Fill AwaitReadable();
   ReadStatus ReadLine(std::string& line, int& status, std::string& problem);
   ReadStatus ReadExact(std::uint64_t count, std::string& out);
   ReadStatus ReadChunked(HttpRequest& request, std::optional<std::uint64_t> dropAfter, int& status,

@@ -179,8 +179,15 @@ bool HttpService::ServeOne(HttpConnection& http, JsonObject entry) {
   if (read == ReadStatus::Malformed) return replyAndClose(errorStatus, problem);
 
   if (request.expectContinue && request.version == "HTTP/1.1") http.Send("HTTP/1.1 100 Continue\r\n\r\n");
-  read = http.ReadBody(request, m_options.dropAfter, errorStatus, problem);
-  entry.Num("body_length", static_cast<std::int64_t>(request.body.size()));
+  std::uint64_t bodyLength = 0;
+  if (m_options.discard) {
+    read = http.DiscardBody(request, bodyLength, errorStatus, problem);
+    entry.Bool("discarded", true);
+  } else {
+    read = http.ReadBody(request, m_options.dropAfter, errorStatus, problem);
+    bodyLength = request.body.size();
+  }
+  entry.Num("body_length", static_cast<std::int64_t>(bodyLength));
   if (read == ReadStatus::Malformed) return replyAndClose(errorStatus, problem);
   if (read != ReadStatus::Ok) {
     // Dropped on purpose, or the client went away in the middle of the body.

@@ -15,7 +15,7 @@ enum OptionId {
   kReplyDelay, kDecoy, kSecondFrom, kOversize, kSilent,
   kHttpPort, kHttpBind, kUser, kPass, kFirmwareStatus, kLangAuth, kLangUser, kLangPass,
   kLangVerdict, kLangStatus, kGzip, kOutDir, kSaveRaw, kDropAfter, kNeverAnswer, kSlowMs,
-  kLog, kHelp
+  kDiscard, kLog, kHelp
 };
 
 const option kLongOptions[] = {
@@ -48,6 +48,7 @@ const option kLongOptions[] = {
     {"drop-after", required_argument, nullptr, kDropAfter},
     {"never-answer", no_argument, nullptr, kNeverAnswer},
     {"slow-ms", required_argument, nullptr, kSlowMs},
+    {"discard", no_argument, nullptr, kDiscard},
     {"log", required_argument, nullptr, kLog},
     {"help", no_argument, nullptr, kHelp},
     {nullptr, 0, nullptr, 0}};
@@ -103,6 +104,8 @@ const char kUsage[] =
     "  --never-answer        read the request, then hold the connection without a\n"
     "                        reply until the client closes it\n"
     "  --slow-ms N           wait N ms before replying\n"
+    "  --discard             count request bodies without keeping, parsing or\n"
+    "                        hashing them (a receiver for benchmarks)\n"
     "\n"
     "  --log FILE            log to FILE (default: standard output)\n"
     "  --help                show this text\n";
@@ -201,6 +204,7 @@ std::string Apply(int id, const char* arg, SimOptions& o) {
     case kDropAfter: if (!number(UINT64_MAX)) return "a byte count"; o.dropAfter = n; break;
     case kNeverAnswer: o.neverAnswer = true; break;
     case kSlowMs: if (!number(600000)) return "milliseconds 0..600000"; o.slowMs = n; break;
+    case kDiscard: o.discard = true; break;
     case kLog: o.logPath = arg; break;
     default: return "a known option";
   }

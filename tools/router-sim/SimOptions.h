@@ -47,6 +47,8 @@ struct SimOptions {
   std::optional<std::uint64_t> dropAfter;
   bool neverAnswer = false;
   unsigned slowMs = 0;
+  // Benchmarks: bodies are counted, never kept, parsed or hashed.
+  bool discard = false;
 
   std::string logPath;  // empty: standard output
 };

@@ -119,7 +119,7 @@ WebHandler::Auth WebHandler::CheckBasic(const HttpRequest& request, const std::s
 WebReply WebHandler::Firmware(const HttpRequest& request, JsonObject& entry) {
   const Auth auth = CheckBasic(request, m_options.user, m_options.pass, entry);
   entry.Str("auth", AuthName(static_cast<int>(auth)));
-  ReadForm(request, auth == Auth::Ok, entry);
+  if (!m_options.discard) ReadForm(request, auth == Auth::Ok, entry);
   if (auth != Auth::Ok) return Unauthorized();
   return Page(m_options.firmwareStatus.value_or(200), "Firmware Upgrade",
               "Firmware image received. The router is upgrading, please wait.");
@@ -133,7 +133,7 @@ WebReply WebHandler::LanguagePack(const HttpRequest& request, JsonObject& entry)
   } else {
     entry.Str("auth", "not-required");
   }
-  ReadForm(request, auth == Auth::Ok, entry);
+  if (!m_options.discard) ReadForm(request, auth == Auth::Ok, entry);
   if (auth != Auth::Ok) return Unauthorized();
 
   std::string text = "Language pack received.";
