@@ -1,12 +1,13 @@
 #include "upload/LanguagePackWorker.h"
 
-#include "app/UpgradeContext.h"
 #include "res/resource.h"
 #include "upload/CHttpUploader.h"
 #include "upload/HttpStatus.h"
+#include "upload/LanguagePackAttempt.h"
 #include "upload/VerdictMarkers.h"
 
 #include <climits>
+#include <memory>
 
 namespace {
 
@@ -18,7 +19,7 @@ void ShowVerdictWarning(HWND owner, LanguagePackVerdict verdict)
 }
 
 // True when the router took the pack.
-bool PostAndJudge(const LanguagePackUpload& upload)
+bool PostAndJudge(const LanguagePackAttempt& upload)
 {
     if (upload.m_packSize > INT_MAX)
         return false;
@@ -44,19 +45,13 @@ bool PostAndJudge(const LanguagePackUpload& upload)
 
 } // namespace
 
-UINT LanguagePackWorker(LPVOID param)
+UINT LanguagePackWorker(LPVOID heldAttempt)
 {
-    auto* upload = static_cast<LanguagePackUpload*>(param);
-    bool accepted = upload != nullptr && PostAndJudge(*upload);
-    if (upload != nullptr) {
-        upload->m_packData.reset();
-        if (accepted)
-            upload->m_bUploadOk = true;
-    }
-    // Failed before done: the popup reads done first and then failed, and
-    // must never see a failure as a success it lingers on.
-    if (!accepted)
-        UpgradeContext.actionFailed = 1;
-    UpgradeContext.actionDone = 1;
+    std::unique_ptr<std::shared_ptr<LanguagePackAttempt>> held(static_cast<std::shared_ptr<LanguagePackAttempt>*>(heldAttempt));
+    if (!held || !*held)
+        return 0;
+    LanguagePackAttempt& attempt = **held;
+    bool accepted = PostAndJudge(attempt);
+    attempt.Finish(accepted);
     return accepted ? 1 : 0;
 }
