@@ -19,9 +19,9 @@ void ShowVerdictWarning(HWND owner, LanguagePackVerdict verdict)
 }
 
 // True when the router took the pack.
-bool PostAndJudge(const LanguagePackAttempt& upload)
+bool PostAndJudge(const LanguagePackAttempt& attempt)
 {
-    if (upload.m_packSize > INT_MAX)
+    if (attempt.m_packSize > INT_MAX)
         return false;
     CString reply;
     DWORD status = 0;
@@ -29,14 +29,14 @@ bool PostAndJudge(const LanguagePackAttempt& upload)
         // Released before the flags go up: once the popup has closed, no
         // connection of this attempt is left.
         CHttpUploader uploader;
-        if (!uploader.Upload(reply, upload.m_uploadUrl, upload.m_packData.get(), static_cast<int>(upload.m_packSize),
-                             upload.m_userName, upload.m_password, upload.m_packPath))
+        if (!uploader.Upload(reply, attempt.m_uploadUrl, attempt.m_packData.get(), static_cast<int>(attempt.m_packSize),
+                             attempt.m_userName, attempt.m_password, attempt.m_packPath))
             return false;
         status = uploader.m_statusCode;
     }
     LanguagePackVerdict verdict = JudgeLanguagePackReply(reply.str());
     if (verdict != LanguagePackVerdict::Accepted) {
-        ShowVerdictWarning(upload.m_hVerdictOwner, verdict);
+        ShowVerdictWarning(attempt.m_hVerdictOwner, verdict);
         return false;
     }
     // A page without a marker counts only when the router did not refuse.
@@ -47,7 +47,8 @@ bool PostAndJudge(const LanguagePackAttempt& upload)
 
 UINT LanguagePackWorker(LPVOID heldAttempt)
 {
-    std::unique_ptr<std::shared_ptr<LanguagePackAttempt>> held(static_cast<std::shared_ptr<LanguagePackAttempt>*>(heldAttempt));
+    using Hold = std::shared_ptr<LanguagePackAttempt>;
+    std::unique_ptr<Hold> held(static_cast<Hold*>(heldAttempt));
     if (!held || !*held)
         return 0;
     LanguagePackAttempt& attempt = **held;

@@ -8,6 +8,7 @@
 // stepped clock, driven from inside the popups' own loops.
 #include "app/UpgradeContext.h"
 #include "app/WizardMessages.h"
+#include "detect/UdpEndpointTable.h"
 #include "pages/CUpgradeLangPage.h"
 #include "platform/Clock.h"
 #include "res/resource.h"
@@ -55,6 +56,9 @@ protected:
             page.DestroyWindow();
         if (host.m_hWnd)
             host.DestroyWindow();
+        // A page leaves its endpoints open for the process's life; the table
+        // holds sixteen, and every test opens some.
+        UdpEndpointTable::ResetForTesting();
         platform::Clock::Reset();
     }
 
