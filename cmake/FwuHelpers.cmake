@@ -17,10 +17,8 @@ function(fwu_add_test)
   endif()
   add_test(NAME ${T_NAME} COMMAND ${T_LAUNCHER} $<TARGET_FILE:${T_NAME}> WORKING_DIRECTORY ${FWU_RUNTIME_DIR})
   set(T_ENV "QT_QPA_PLATFORM=offscreen;FWU_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
-  if(FWU_SANITIZE STREQUAL "thread")
-    # A report fails the test, as any other finding does.
-    list(APPEND T_ENV
-      "TSAN_OPTIONS=halt_on_error=1 exitcode=66 second_deadlock_stack=1 suppressions=${CMAKE_SOURCE_DIR}/tests/sanitizers/tsan.supp")
+  if(FWU_SANITIZER_ENV)
+    list(APPEND T_ENV "${FWU_SANITIZER_ENV}")
   endif()
   set_tests_properties(${T_NAME} PROPERTIES TIMEOUT ${T_TIMEOUT} ENVIRONMENT "${T_ENV}")
   if(T_LAB)
