@@ -17,7 +17,9 @@ struct UpgradeContextState {
     // Build number of the firmware the router runs (an unsigned 16-bit value).
     std::int32_t firmwareBuild = 0;
     // Busy-popup flags: written by the action behind the popup (possibly on a
-    // worker thread), polled by the popup's timer.
+    // worker thread), polled by the popup's timer. The search writes them at
+    // any of its ends, so the Upgrade popup closes by its attempt's own flags
+    // (upload/LanguagePackAttempt.h); the worker still sets these too.
     std::atomic<std::uint8_t> actionDone{0};
     std::atomic<std::uint8_t> actionFailed{0};
     // The router found by the language-pack page's detection.

@@ -19,10 +19,18 @@ ON_WM_CTLCOLOR()
 ON_WM_TIMER()
 END_MESSAGE_MAP()
 
-CActionPopup::CActionPopup() : CWizardPage(IDD_ACTION_POPUP, nullptr), m_pApp(GetUpgradeApp())
+CActionPopup::CActionPopup()
+    : CWizardPage(IDD_ACTION_POPUP, nullptr), m_pApp(GetUpgradeApp()), m_pDone(&UpgradeContext.actionDone),
+      m_pFailed(&UpgradeContext.actionFailed)
 {
     UpgradeContext.actionDone = 0;
     UpgradeContext.actionFailed = 0;
+}
+
+void CActionPopup::WatchFlags(const std::atomic<std::uint8_t>& done, const std::atomic<std::uint8_t>& failed)
+{
+    m_pDone = &done;
+    m_pFailed = &failed;
 }
 
 LPCSTR CActionPopup::LabelKey(int mode)
@@ -83,7 +91,7 @@ void CActionPopup::ShowFrame(int index)
 
 bool CActionPopup::ShouldClose()
 {
-    bool done = UpgradeContext.actionDone.load() != 0;
+    bool done = m_pDone->load() != 0;
     switch (m_mode) {
     case ACTION_FIND_DEVICE:
     case ACTION_CHECK_INTERNET:
@@ -92,7 +100,7 @@ bool CActionPopup::ShouldClose()
     case ACTION_SETUP_DEVICE:
         return done && ++m_lingerTicks > kSetupDeviceLingerTicks;
     case ACTION_UPGRADE:
-        if (done && UpgradeContext.actionFailed.load() != 0)
+        if (done && m_pFailed->load() != 0)
             return true;
         return done && ++m_lingerTicks > kUpgradeLingerTicks;
     default:

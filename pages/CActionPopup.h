@@ -3,12 +3,17 @@
 // one picture every two seconds, and a label naming the action. It closes
 // itself once UpgradeContext.actionDone is set, at once or after a few more
 // ticks depending on the action. It has no buttons and no time limit of its
-// own: the actions it guards always set the flag when they end.
+// own: the actions it guards always set the flag when they end. An action
+// that owns flags of its own (a language-pack attempt) has the popup watch
+// those instead, so that no other action's end closes it.
 #pragma once
 
 #include "app/CWizardPage.h"
 #include "skin/CPictureStatic.h"
 #include "skin/CSkinLabel.h"
+
+#include <atomic>
+#include <cstdint>
 
 class CUpgradeApp;
 
@@ -40,6 +45,10 @@ public:
     CBrush m_brush;
     CUpgradeApp* m_pApp;
 
+    // Closes by these flags instead of UpgradeContext's; they must outlive
+    // the popup's run. For an action whose flags only it writes.
+    void WatchFlags(const std::atomic<std::uint8_t>& done, const std::atomic<std::uint8_t>& failed);
+
     // The label key of a kind; null for a kind outside the table.
     static LPCSTR LabelKey(int mode);
 
@@ -52,6 +61,9 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    const std::atomic<std::uint8_t>* m_pDone;
+    const std::atomic<std::uint8_t>* m_pFailed;
+
     void ShowFrame(int index);
     bool ShouldClose();
 };

@@ -6,10 +6,8 @@
 #include "detect/DetectionMessages.h"
 #include "pages/CActionPopup.h"
 #include "res/resource.h"
+#include "upload/PackFile.h"
 #include "upload/UploadRequestLines.h"
-
-#include <climits>
-#include <new>
 
 namespace {
 
@@ -125,7 +123,21 @@ void CUpgradeLangPage::OnDetect()
     DetectBehindPopup(ACTION_SETUP_DEVICE, kDetectButtonDelayMs);
 }
 
+bool CUpgradeLangPage::IsUpgradeBusy() const { return m_bUpgrading || (m_attempt && !m_attempt->IsDone()); }
+
+// One upgrade at a time: a click that comes while one is under way (from a
+// modal loop of its popup or boxes) or while its worker still runs does
+// nothing.
 void CUpgradeLangPage::OnUpgrade()
+{
+    if (IsUpgradeBusy())
+        return;
+    m_bUpgrading = true;
+    Upgrade();
+    m_bUpgrading = false;
+}
+
+void CUpgradeLangPage::Upgrade()
 {
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
         Sleep(kBeforeAttemptMs);
@@ -139,6 +151,8 @@ void CUpgradeLangPage::OnUpgrade()
                 parent->PostMessage(WM_WIZARD_COMMAND, WIZARD_CMD_NEXT, 0);
             return;
         }
+        if (result == Attempt::StillRunning)
+            return;
         // A stop ends its own attempt; after the second one the upgrade has
         // failed all the same, and says so below.
         if (result == Attempt::Stopped && attempt == 0)
@@ -153,74 +167,61 @@ void CUpgradeLangPage::OnUpgrade()
 CUpgradeLangPage::Attempt CUpgradeLangPage::RunAttempt()
 {
     m_bUploadOk = false;
+    auto attempt = std::make_shared<LanguagePackAttempt>();
     const BYTE* address = UpgradeContext.deviceAddress;
-    m_uploadUrl.Format(kLanguagePackUrlFormat, address[0], address[1], address[2], address[3]);
-    ChooseCredentials();
+    attempt->m_uploadUrl.Format(kLanguagePackUrlFormat, address[0], address[1], address[2], address[3]);
+    ChooseCredentials(*attempt);
     if (LPCSTR path = PackPathFor(UpgradeContext.languageIndex))
         m_packPath = path;
-    HANDLE file = CreateFileA(m_packPath, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE || file == nullptr) {
-        CString text;
-        text.Format("%s file not found.", m_packPath.GetString());
-        ShowWarning(m_hWnd, text);
-        if (CWnd* parent = GetParent())
-            parent->PostMessage(WM_WIZARD_COMMAND, WIZARD_CMD_CLOSE, 0);
-        return Attempt::Stopped;
+    attempt->m_packPath = m_packPath;
+    {
+        PackFile file(m_packPath);
+        if (!file.IsOpen()) {
+            CString text;
+            text.Format("%s file not found.", m_packPath.GetString());
+            ShowWarning(m_hWnd, text);
+            if (CWnd* parent = GetParent())
+                parent->PostMessage(WM_WIZARD_COMMAND, WIZARD_CMD_CLOSE, 0);
+            return Attempt::Stopped;
+        }
+        if (!file.ReadAll(attempt->m_packData, attempt->m_packSize))
+            return Attempt::Failed;
     }
-    // A pack that opens but cannot be read whole is no pack to send.
-    if (!ReadPack(file))
-        return Attempt::Failed;
+    attempt->m_hVerdictOwner = m_hWnd;
+    return UploadBehindPopup(attempt);
+}
 
-    // Made before the worker starts: its construction clears the flags the
-    // worker will set.
+CUpgradeLangPage::Attempt CUpgradeLangPage::UploadBehindPopup(const std::shared_ptr<LanguagePackAttempt>& attempt)
+{
+    // Made before the worker starts: its construction clears UpgradeContext's
+    // flags, which the worker sets as well. The popup itself closes only by
+    // the attempt's own flags: a set reply of the search that comes in
+    // meanwhile ends the search, not the upload.
     CActionPopup popup;
     popup.m_mode = ACTION_UPGRADE;
-    m_hVerdictOwner = m_hWnd;
-    if (AfxBeginThread(LanguagePackWorker, static_cast<LanguagePackUpload*>(this)) == nullptr) {
-        // Nothing runs that would close the popup: it closes at its first
-        // tick, as after any failed attempt.
-        m_packData.reset();
-        UpgradeContext.actionFailed = 1;
-        UpgradeContext.actionDone = 1;
-    }
+    popup.WatchFlags(attempt->DoneFlag(), attempt->FailedFlag());
+    m_attempt = attempt;
+    // A worker that cannot start finishes the attempt as failed: the popup
+    // closes at its first tick.
+    StartLanguagePackWorker(attempt);
     popup.DoModal();
+    if (!attempt->IsDone())
+        return Attempt::StillRunning;
+    attempt->Join();
+    m_bUploadOk = attempt->IsAccepted();
     return m_bUploadOk ? Attempt::Accepted : Attempt::Failed;
 }
 
 // The router's own password text, when it sent one, goes with the user name
 // typed on the login page; without one the upload carries no credentials.
-void CUpgradeLangPage::ChooseCredentials()
+void CUpgradeLangPage::ChooseCredentials(LanguagePackAttempt& attempt)
 {
     std::string routerPassword = m_detection.GetDeviceRecord().password();
     if (routerPassword.empty()) {
-        m_userName.Empty();
-        m_password.Empty();
+        attempt.m_userName.Empty();
+        attempt.m_password.Empty();
     } else {
-        m_userName = UpgradeContext.userName;
-        m_password = CString(routerPassword);
+        attempt.m_userName = UpgradeContext.userName;
+        attempt.m_password = CString(routerPassword);
     }
-}
-
-// Reads the whole file into a zero-filled buffer of its size, and closes it.
-bool CUpgradeLangPage::ReadPack(HANDLE file)
-{
-    m_packData.reset();
-    m_packSize = 0;
-    DWORD sizeHigh = 0;
-    DWORD size = GetFileSize(file, &sizeHigh);
-    bool ok = sizeHigh == 0 && size <= INT_MAX;
-    if (ok) {
-        m_packData.reset(new (std::nothrow) BYTE[size == 0 ? 1 : size]());
-        DWORD read = 0;
-        ok = m_packData != nullptr &&
-             (size == 0 || (ReadFile(file, m_packData.get(), size, &read, nullptr) && read == size));
-    }
-    CloseHandle(file);
-    if (!ok) {
-        m_packData.reset();
-        return false;
-    }
-    m_packSize = size;
-    return true;
 }

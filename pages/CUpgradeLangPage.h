@@ -11,14 +11,16 @@
 #include "skin/CHoverButtonEx.h"
 #include "skin/CPictureStatic.h"
 #include "skin/CSkinLabel.h"
-#include "upload/LanguagePackWorker.h"
+#include "upload/LanguagePackAttempt.h"
+
+#include <memory>
 
 class CUpgradeApp;
 
-// The upload fields (m_bUploadOk, m_packPath, m_uploadUrl, the credentials,
-// m_packData, m_packSize) come from LanguagePackUpload, the part of the page
-// that LanguagePackWorker works on.
-class CUpgradeLangPage : public CWizardPage, public LanguagePackUpload {
+// One upload attempt runs at a time. Each attempt's URL, credentials and pack
+// bytes belong to its LanguagePackAttempt, which the page shares with that
+// attempt's worker, so a new attempt never frees what a running worker reads.
+class CUpgradeLangPage : public CWizardPage {
 public:
     explicit CUpgradeLangPage(CWnd* pParent = nullptr);
 
@@ -32,7 +34,15 @@ public:
     // The search; it holds m_bDetected and the router's reply body.
     DetectionProcedure m_detection;
 
+    // The pack file of the last attempt; kept when the language index has no pack.
+    CString m_packPath;
+    // The router accepted the last attempt's pack.
+    bool m_bUploadOk = false;
+
     BOOL IsRouterFound() const { return m_detection.IsDetected(); }
+    // An upgrade is under way, or a worker it started still runs: Upgrade
+    // does nothing then.
+    bool IsUpgradeBusy() const;
     // The pack file of a language index (1 English, 2 French, 3 German);
     // null for any other index.
     static LPCSTR PackPathFor(int languageIndex);
@@ -51,13 +61,20 @@ protected:
 
 private:
     // Stopped: the attempt ended before anything was sent (no router, no pack).
-    enum class Attempt { Accepted, Failed, Stopped };
+    // StillRunning: the popup went without the worker's end; no attempt may
+    // follow while it runs.
+    enum class Attempt { Accepted, Failed, Stopped, StillRunning };
 
     // Runs the detection behind a busy popup of the kind, then shows the page's
     // found state.
     void DetectBehindPopup(int popupKind, UINT startDelayMs);
     void ShowFoundState();
+    void Upgrade();
     Attempt RunAttempt();
-    void ChooseCredentials();
-    bool ReadPack(HANDLE file);
+    void ChooseCredentials(LanguagePackAttempt& attempt);
+    Attempt UploadBehindPopup(const std::shared_ptr<LanguagePackAttempt>& attempt);
+
+    // The attempt started last; shared with its worker while that runs.
+    std::shared_ptr<LanguagePackAttempt> m_attempt;
+    bool m_bUpgrading = false;
 };

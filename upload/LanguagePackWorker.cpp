@@ -1,12 +1,13 @@
 #include "upload/LanguagePackWorker.h"
 
-#include "app/UpgradeContext.h"
 #include "res/resource.h"
 #include "upload/CHttpUploader.h"
 #include "upload/HttpStatus.h"
+#include "upload/LanguagePackAttempt.h"
 #include "upload/VerdictMarkers.h"
 
 #include <climits>
+#include <memory>
 
 namespace {
 
@@ -18,9 +19,9 @@ void ShowVerdictWarning(HWND owner, LanguagePackVerdict verdict)
 }
 
 // True when the router took the pack.
-bool PostAndJudge(const LanguagePackUpload& upload)
+bool PostAndJudge(const LanguagePackAttempt& attempt)
 {
-    if (upload.m_packSize > INT_MAX)
+    if (attempt.m_packSize > INT_MAX)
         return false;
     CString reply;
     DWORD status = 0;
@@ -28,14 +29,14 @@ bool PostAndJudge(const LanguagePackUpload& upload)
         // Released before the flags go up: once the popup has closed, no
         // connection of this attempt is left.
         CHttpUploader uploader;
-        if (!uploader.Upload(reply, upload.m_uploadUrl, upload.m_packData.get(), static_cast<int>(upload.m_packSize),
-                             upload.m_userName, upload.m_password, upload.m_packPath))
+        if (!uploader.Upload(reply, attempt.m_uploadUrl, attempt.m_packData.get(), static_cast<int>(attempt.m_packSize),
+                             attempt.m_userName, attempt.m_password, attempt.m_packPath))
             return false;
         status = uploader.m_statusCode;
     }
     LanguagePackVerdict verdict = JudgeLanguagePackReply(reply.str());
     if (verdict != LanguagePackVerdict::Accepted) {
-        ShowVerdictWarning(upload.m_hVerdictOwner, verdict);
+        ShowVerdictWarning(attempt.m_hVerdictOwner, verdict);
         return false;
     }
     // A page without a marker counts only when the router did not refuse.
@@ -44,19 +45,14 @@ bool PostAndJudge(const LanguagePackUpload& upload)
 
 } // namespace
 
-UINT LanguagePackWorker(LPVOID param)
+UINT LanguagePackWorker(LPVOID heldAttempt)
 {
-    auto* upload = static_cast<LanguagePackUpload*>(param);
-    bool accepted = upload != nullptr && PostAndJudge(*upload);
-    if (upload != nullptr) {
-        upload->m_packData.reset();
-        if (accepted)
-            upload->m_bUploadOk = true;
-    }
-    // Failed before done: the popup reads done first and then failed, and
-    // must never see a failure as a success it lingers on.
-    if (!accepted)
-        UpgradeContext.actionFailed = 1;
-    UpgradeContext.actionDone = 1;
+    using Hold = std::shared_ptr<LanguagePackAttempt>;
+    std::unique_ptr<Hold> held(static_cast<Hold*>(heldAttempt));
+    if (!held || !*held)
+        return 0;
+    LanguagePackAttempt& attempt = **held;
+    bool accepted = PostAndJudge(attempt);
+    attempt.Finish(accepted);
     return accepted ? 1 : 0;
 }

@@ -2,6 +2,7 @@
 
 #include "platform/Clock.h"
 #include "platform/qt/HostWidget.h"
+#include "platform/qt/ThreadHandoff.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -51,6 +52,8 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
+        // Every event of the program passes here first, posted ones included.
+        AcquireFromQueue();
         if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
             return false;
         auto* key = static_cast<QKeyEvent*>(event);

@@ -1,5 +1,6 @@
 #include "platform/qt/MessageQueue.h"
 
+#include "platform/qt/ThreadHandoff.h"
 #include "platform/qt/Window.h"
 
 #include <QCoreApplication>
@@ -60,6 +61,7 @@ bool PostWindowMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, 
 {
     if (!FromHandle(window) || !QCoreApplication::instance())
         return false;
+    ReleaseToQueue();
     QCoreApplication::postEvent(TheDeliverer(), new PostedMessage(window, message, wParam, lParam),
                                 lowPriority ? Qt::LowEventPriority : Qt::NormalEventPriority);
     return true;
@@ -71,7 +73,17 @@ void RunOnUiThread(const std::function<void()>& task)
         task();
         return;
     }
-    QMetaObject::invokeMethod(TheDeliverer(), task, Qt::BlockingQueuedConnection);
+    // Both ways: the task sees what this thread did, and this thread then
+    // sees what the task did.
+    ReleaseToQueue();
+    QMetaObject::invokeMethod(
+        TheDeliverer(),
+        [&task] {
+            task();
+            ReleaseToQueue();
+        },
+        Qt::BlockingQueuedConnection);
+    AcquireFromQueue();
 }
 
 int PendingPostedMessages() { return g_pending.load(); }

@@ -2,6 +2,7 @@
 
 #include "platform/Clock.h"
 #include "platform/qt/MessageQueue.h"
+#include "platform/qt/ThreadHandoff.h"
 #include "platform/qt/Window.h"
 
 #include <QCoreApplication>
@@ -191,8 +192,10 @@ void TimerService::Reschedule()
     auto& s = TheService();
     if (IsUiThread())
         s.Arm();
-    else
+    else {
+        ReleaseToQueue();
         QMetaObject::invokeMethod(&s, [&s] { s.Arm(); }, Qt::QueuedConnection);
+    }
 }
 
 } // namespace platform

@@ -1,6 +1,7 @@
 // The busy popup's closing rules on the stepped clock: each kind closes at
-// the tick its rule names after the action's flag went up, and a new popup
-// waits for its own action.
+// the tick its rule names after the action's flag went up, a new popup waits
+// for its own action, and a popup given an action's own flags closes by
+// those alone.
 #include "app/UpgradeContext.h"
 #include "pages/CActionPopup.h"
 #include "platform/Clock.h"
@@ -8,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -115,6 +117,57 @@ INSTANTIATE_TEST_SUITE_P(
         // Sixteen ticks after the search: between 30 and 32 s.
         ClosingCase{"SetupDevice", ACTION_SETUP_DEVICE, 1000, false, 32000},
         ClosingCase{"SetupDeviceJustBeforeATick", ACTION_SETUP_DEVICE, 1900, false, 32000}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// An Upgrade popup watching its attempt's own flags, while another action
+// (the search's set reply) writes UpgradeContext's.
+struct OwnFlagsCase {
+    const char* name;
+    std::uint64_t sharedDoneAtMs; // UpgradeContext.actionDone set by the other action
+    bool sharedFailed;            // UpgradeContext.actionFailed with it
+    std::uint64_t ownDoneAtMs;    // the attempt's done flag; 0: never
+    bool ownFailed;
+    std::optional<std::uint64_t> closesAtMs; // nothing: still open after 40 s
+};
+
+class ActionPopupOwnFlags : public ActionPopupTest, public ::testing::WithParamInterface<OwnFlagsCase> {};
+
+TEST_P(ActionPopupOwnFlags, ClosesOnlyByTheFlagsItWatches)
+{
+    const OwnFlagsCase& c = GetParam();
+    std::atomic<std::uint8_t> done{0};
+    std::atomic<std::uint8_t> failed{0};
+    CActionPopup popup;
+    popup.m_mode = ACTION_UPGRADE;
+    popup.WatchFlags(done, failed);
+    auto closedAt = RunPopup(
+        popup,
+        [&](std::uint64_t elapsed) {
+            if (elapsed == c.sharedDoneAtMs) {
+                if (c.sharedFailed)
+                    UpgradeContext.actionFailed = 1;
+                UpgradeContext.actionDone = 1;
+            }
+            if (c.ownDoneAtMs != 0 && elapsed == c.ownDoneAtMs) {
+                if (c.ownFailed)
+                    failed = 1;
+                done = 1;
+            }
+        },
+        40000);
+    EXPECT_EQ(closedAt, c.closesAtMs);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, ActionPopupOwnFlags,
+    ::testing::Values(
+        OwnFlagsCase{"SharedDoneAloneKeepsItOpen", 1000, false, 0, false, std::nullopt},
+        OwnFlagsCase{"SharedFailureAloneKeepsItOpen", 1000, true, 0, false, std::nullopt},
+        // Six ticks from the attempt's own end, not from the earlier write.
+        OwnFlagsCase{"LingersFromTheOwnSuccess", 1000, false, 9000, false, 20000},
+        OwnFlagsCase{"OwnFailureClosesAtTheNextTick", 1000, false, 9000, true, 10000},
+        // A failure written by the other action is no failure of this one.
+        OwnFlagsCase{"SharedFailureDoesNotCutTheLinger", 1000, true, 3000, false, 14000}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ActionPopupTest, KindOutsideTheTableNeverClosesByItself)

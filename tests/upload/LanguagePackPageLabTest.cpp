@@ -4,23 +4,31 @@
 // the final message, a missing pack, Detect once the router is found, and a
 // router that never answers. Program time runs 50 times faster than real
 // time, so the 20-second first search and the popups' ticks pass quickly.
+// The races between the search, the worker and the Upgrade popup run on the
+// stepped clock, driven from inside the popups' own loops.
 #include "app/UpgradeContext.h"
 #include "app/WizardMessages.h"
+#include "detect/UdpEndpointTable.h"
 #include "pages/CUpgradeLangPage.h"
 #include "platform/Clock.h"
 #include "res/resource.h"
 #include "tests/support/lab/Lab.h"
 #include "tests/upload/UploadTestSupport.h"
 
+#include <QTest>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
+#include <memory>
 
 namespace {
 
 using namespace uploadtest;
 using fwu::lab::JsonValue;
 using fwu::lab::RouterSim;
+using platform::Clock;
 
 constexpr char kPleaseDetect[] = "please click \"Detect\" to detect the device first!";
 constexpr char kPackError[] = "upgrade language pack error";
@@ -48,6 +56,9 @@ protected:
             page.DestroyWindow();
         if (host.m_hWnd)
             host.DestroyWindow();
+        // A page leaves its endpoints open for the process's life; the table
+        // holds sixteen, and every test opens some.
+        UdpEndpointTable::ResetForTesting();
         platform::Clock::Reset();
     }
 
@@ -264,6 +275,150 @@ TEST_F(LanguagePackPageLabTest, SilentRouterLeavesDetectForAnotherTry)
     page.SendMessage(WM_COMMAND, IDC_LANGPACK_DETECT, 0);
     EXPECT_GT(DiscoveryRequests(), before);
     EXPECT_TRUE(Visible(IDC_LANGPACK_DETECT));
+}
+
+// Steps the stepped clock from inside whatever loop runs (the page's popups),
+// one pass of the event loop at a time: each pass asks the plan how far to
+// move now, and 0 waits for the network.
+class ClockDriver {
+public:
+    using Plan = std::function<std::uint64_t()>;
+    ClockDriver() { Schedule(m_state); }
+    ~ClockDriver() { m_state->ended = true; }
+    void Run(Plan plan) { m_state->plan = std::move(plan); }
+    void Stop() { m_state->plan = nullptr; }
+
+private:
+    struct State {
+        Plan plan;
+        bool ended = false;
+    };
+    static void Schedule(const std::shared_ptr<State>& state)
+    {
+        platform::testing::RunSoon(
+            [state] {
+                if (state->ended)
+                    return;
+                // The next pass first: a plan that clicks may start a modal
+                // loop of its own, which the clock must go on driving.
+                Schedule(state);
+                if (state->plan)
+                    if (std::uint64_t ms = state->plan())
+                        Clock::Advance(ms);
+            },
+            1);
+    }
+    std::shared_ptr<State> m_state = std::make_shared<State>();
+};
+
+constexpr std::uint64_t kStepMs = 100;
+constexpr std::uint64_t kPopupTickMs = 2000;
+constexpr std::uint64_t kFirstSearchMs = 20000;
+
+class LanguagePackRaceLabTest : public LanguagePackPageLabTest {
+protected:
+    void SetUp() override
+    {
+        LanguagePackPageLabTest::SetUp();
+        Clock::SetStepped(true);
+    }
+
+    // Opens the page and drives its first search: up to 10 ms past the first
+    // request (so that no later timer of the search falls on a popup tick),
+    // a wait for the router's answer, then on to the popup's next tick, which
+    // closes it 10 ms before the set request is due.
+    void OpenPageAndFindTheRouter()
+    {
+        std::uint64_t t0 = Clock::NowMs();
+        driver.Run([this, t0]() -> std::uint64_t {
+            std::uint64_t now = Clock::NowMs();
+            std::uint64_t firstRequestPassed = t0 + kFirstSearchMs + 10;
+            if (now < firstRequestPassed)
+                return std::min(kStepMs, firstRequestPassed - now);
+            if (!page.IsRouterFound())
+                return 0;
+            return t0 + ((now - t0) / kPopupTickMs + 1) * kPopupTickMs - now;
+        });
+        OpenPage();
+        driver.Stop();
+    }
+
+    void ClickUpgrade()
+    {
+        QTest::mouseClick(platform::testing::WidgetOf(page.m_btnUpgrade.m_hWnd), Qt::LeftButton, {}, QPoint(5, 5));
+    }
+
+    ClockDriver driver;
+};
+
+// The set request leaves once the Upgrade popup shows, and its reply comes
+// while the router still holds the pack's reply: it ends the search, and the
+// popup stays for the worker, whose end it then lingers on.
+TEST_F(LanguagePackRaceLabTest, SetReplyDuringTheUploadLeavesThePopupToTheWorker)
+{
+    StartRouter({"--reply-delay-ms", "30", "--slow-ms", "1500"});
+    OpenPageAndFindTheRouter();
+    ASSERT_TRUE(page.IsRouterFound());
+    ASSERT_FALSE(page.m_detection.IsSetAnswered()) << "the set request is still due";
+
+    bool setAnswered = false;
+    bool setAnsweredWhileUploading = false;
+    std::uint64_t packAnsweredAt = 0;
+    driver.Run([&]() -> std::uint64_t {
+        if (!setAnswered && page.m_detection.IsSetAnswered()) {
+            setAnswered = true;
+            setAnsweredWhileUploading = page.IsUpgradeBusy() && PackRequests().empty();
+        }
+        if (packAnsweredAt == 0 && !PackRequests().empty())
+            packAnsweredAt = Clock::NowMs();
+        return kStepMs;
+    });
+    page.SendMessage(WM_COMMAND, IDC_LANGPACK_UPGRADE, 0);
+    std::uint64_t endedAt = Clock::NowMs();
+    driver.Stop();
+    platform::testing::ProcessEventsFor(20);
+
+    EXPECT_TRUE(setAnsweredWhileUploading);
+    EXPECT_EQ(host.commands, std::vector<WPARAM>{WIZARD_CMD_NEXT});
+    EXPECT_EQ(PackRequests().size(), 1u);
+    EXPECT_EQ(boxes.Texts(), std::vector<std::string>{});
+    ASSERT_NE(packAnsweredAt, 0u) << "the popup closed before the router answered the pack";
+    // Six ticks after the worker's end: at least ten seconds.
+    EXPECT_GE(endedAt - packAnsweredAt, 5 * kPopupTickMs);
+    EXPECT_FALSE(page.IsUpgradeBusy()) << "the worker has been joined";
+}
+
+// Upgrade clicked again while the first worker still waits for the router:
+// the click starts nothing, and the one attempt ends as it would have.
+TEST_F(LanguagePackRaceLabTest, UpgradeClickedWhileTheWorkerRunsStartsNothing)
+{
+    StartRouter({"--reply-delay-ms", "30", "--slow-ms", "1000"});
+    OpenPageAndFindTheRouter();
+    ASSERT_TRUE(page.IsRouterFound());
+    // The set exchange ends first: only the click may disturb this upload.
+    driver.Run([] { return kStepMs; });
+    ASSERT_TRUE(platform::testing::WaitUntil([this] { return page.m_detection.IsSetAnswered(); }, 5000));
+    driver.Stop();
+
+    bool clicked = false;
+    driver.Run([&]() -> std::uint64_t {
+        if (!clicked && page.IsUpgradeBusy() && PackRequests().empty()) {
+            clicked = true;
+            ClickUpgrade();
+        }
+        return kStepMs;
+    });
+    page.SendMessage(WM_COMMAND, IDC_LANGPACK_UPGRADE, 0);
+    driver.Stop();
+    platform::testing::ProcessEventsFor(20);
+
+    EXPECT_TRUE(clicked);
+    EXPECT_EQ(host.commands, std::vector<WPARAM>{WIZARD_CMD_NEXT});
+    auto requests = PackRequests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(SavedFile(requests[0]), ReadWholeFile("Firmware/Brevane_EN.lang"));
+    EXPECT_TRUE(boxes.Texts().empty());
+    EXPECT_FALSE(page.IsUpgradeBusy());
 }
 
 } // namespace

@@ -6,7 +6,7 @@
 #include "platform/Clock.h"
 #include "tests/upload/CaptureServer.h"
 #include "tests/upload/UploadTestSupport.h"
-#include "upload/LanguagePackWorker.h"
+#include "upload/LanguagePackAttempt.h"
 
 #include <gtest/gtest.h>
 
@@ -48,21 +48,25 @@ protected:
         platform::Clock::Reset();
     }
 
-    // Runs the worker on a thread of its own, as the page does, until it has
-    // raised the flag that closes the popup.
-    UINT RunWorker(const std::string& url)
+    // Starts the worker on a thread of its own, as the page does.
+    void StartWorker(const std::string& url)
     {
-        upload.m_uploadUrl = url.c_str();
-        upload.m_packPath = ".\\Firmware\\Brevane_EN.lang";
-        const char pack[] = "language pack bytes";
-        upload.m_packSize = sizeof(pack) - 1;
-        upload.m_packData.reset(new BYTE[upload.m_packSize]);
-        std::memcpy(upload.m_packData.get(), pack, upload.m_packSize);
-        upload.m_hVerdictOwner = owner.m_hWnd;
-        CWinThread* thread = AfxBeginThread(LanguagePackWorker, &upload);
-        EXPECT_NE(thread, nullptr);
-        EXPECT_TRUE(platform::testing::WaitUntil([] { return UpgradeContext.actionDone.load() != 0; }, 20000));
-        return upload.m_bUploadOk ? 1 : 0;
+        attempt->m_uploadUrl = url.c_str();
+        attempt->m_packPath = ".\\Firmware\\Brevane_EN.lang";
+        attempt->m_packSize = sizeof(kPack) - 1;
+        attempt->m_packData.reset(new BYTE[attempt->m_packSize]);
+        std::memcpy(attempt->m_packData.get(), kPack, attempt->m_packSize);
+        attempt->m_hVerdictOwner = owner.m_hWnd;
+        EXPECT_TRUE(StartLanguagePackWorker(attempt));
+    }
+
+    // Runs the worker until it has raised the flag that closes the popup,
+    // then joins it.
+    void RunWorker(const std::string& url)
+    {
+        StartWorker(url);
+        EXPECT_TRUE(platform::testing::WaitUntil([this] { return attempt->IsDone(); }, 20000));
+        attempt->Join();
     }
 
     std::string Url() const { return "http://127.0.0.1:" + std::to_string(server.Port()) + "/upload_lang.cgi"; }
@@ -70,7 +74,8 @@ protected:
     CaptureServer server;
     BoxRecorder boxes;
     StatusWindow owner;
-    LanguagePackUpload upload;
+    std::shared_ptr<LanguagePackAttempt> attempt = std::make_shared<LanguagePackAttempt>();
+    static constexpr char kPack[] = "language pack bytes";
 };
 
 TEST_P(LanguagePackWorkerTest, JudgesTheReply)
@@ -80,9 +85,12 @@ TEST_P(LanguagePackWorkerTest, JudgesTheReply)
     server.Script({c.reply});
     RunWorker(Url());
 
-    EXPECT_EQ(upload.m_bUploadOk, c.accepted);
+    EXPECT_EQ(attempt->IsAccepted(), c.accepted);
+    // The attempt's own flags and the shared ones tell the same.
+    EXPECT_EQ(attempt->FailedFlag().load(), c.accepted ? 0 : 1);
     EXPECT_EQ(UpgradeContext.actionFailed.load(), c.accepted ? 0 : 1);
-    EXPECT_EQ(upload.m_packData, nullptr) << "the worker frees the pack";
+    EXPECT_EQ(UpgradeContext.actionDone.load(), 1);
+    EXPECT_EQ(attempt->m_packData, nullptr) << "the worker frees the pack";
     auto shown = boxes.Boxes();
     if (c.warning == nullptr) {
         EXPECT_TRUE(shown.empty()) << shown.front().text;
@@ -129,10 +137,29 @@ TEST_F(LanguagePackWorkerTest, TransportFailureIsAFailedAttemptWithoutABox)
         unused = gone.Port();
     }
     RunWorker("http://127.0.0.1:" + std::to_string(unused) + "/upload_lang.cgi");
-    EXPECT_FALSE(upload.m_bUploadOk);
+    EXPECT_FALSE(attempt->IsAccepted());
+    EXPECT_EQ(attempt->FailedFlag().load(), 1);
     EXPECT_EQ(UpgradeContext.actionFailed.load(), 1);
-    EXPECT_EQ(upload.m_packData, nullptr);
+    EXPECT_EQ(attempt->m_packData, nullptr);
     EXPECT_TRUE(boxes.Boxes().empty());
+}
+
+// The page may let go of an attempt while its worker runs (it never does
+// while the popup waits, but nothing may depend on that): the worker's own
+// hold keeps the pack and the flags alive until it has sent and finished.
+TEST_F(LanguagePackWorkerTest, AttemptLetGoWhileRunningIsSentWholeAndFinished)
+{
+    ASSERT_TRUE(server.Listening()) << server.Error();
+    server.Script({ScriptedReply{200, {}, kPage}});
+    std::weak_ptr<LanguagePackAttempt> watched = attempt;
+    StartWorker(Url());
+    attempt.reset();
+    EXPECT_TRUE(platform::testing::WaitUntil([&] { return watched.expired(); }, 20000));
+    EXPECT_EQ(UpgradeContext.actionDone.load(), 1);
+    EXPECT_EQ(UpgradeContext.actionFailed.load(), 0);
+    auto requests = server.Requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_NE(requests[0].body.find(kPack), std::string::npos);
 }
 
 } // namespace
