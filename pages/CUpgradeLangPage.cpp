@@ -6,6 +6,7 @@
 #include "detect/DetectionMessages.h"
 #include "pages/CActionPopup.h"
 #include "res/resource.h"
+#include "upload/LanguagePackChoice.h"
 #include "upload/UploadRequestLines.h"
 
 #include <climits>
@@ -42,19 +43,7 @@ CUpgradeLangPage::CUpgradeLangPage(CWnd* pParent)
 {
 }
 
-LPCSTR CUpgradeLangPage::PackPathFor(int languageIndex)
-{
-    switch (languageIndex) {
-    case 1:
-        return ".\\Firmware\\Brevane_EN.lang";
-    case 2:
-        return ".\\Firmware\\Brevane_FR.lang";
-    case 3:
-        return ".\\Firmware\\Brevane_DE.lang";
-    default:
-        return nullptr;
-    }
-}
+LPCSTR CUpgradeLangPage::PackPathFor(int languageIndex) { return LanguagePackPathFor(languageIndex); }
 
 void CUpgradeLangPage::DoDataExchange(CDataExchange* pDX)
 {
@@ -192,14 +181,10 @@ CUpgradeLangPage::Attempt CUpgradeLangPage::RunAttempt()
 // typed on the login page; without one the upload carries no credentials.
 void CUpgradeLangPage::ChooseCredentials()
 {
-    std::string routerPassword = m_detection.GetDeviceRecord().password();
-    if (routerPassword.empty()) {
-        m_userName.Empty();
-        m_password.Empty();
-    } else {
-        m_userName = UpgradeContext.userName;
-        m_password = CString(routerPassword);
-    }
+    LanguagePackCredentials chosen =
+        ChooseLanguagePackCredentials(m_detection.GetDeviceRecord().password(), UpgradeContext.userName.str());
+    m_userName = CString(chosen.userName);
+    m_password = CString(chosen.password);
 }
 
 // Reads the whole file into a zero-filled buffer of its size, and closes it.
