@@ -49,6 +49,9 @@ void ProgressMeter::Show()
     if (!m_out)
         return;
     int percent = Percent();
+    // A log gets a line per tenth; a bar moves with every percent.
+    if (!m_asBar && percent != 100)
+        percent -= percent % 10;
     if (percent == m_shown)
         return;
     m_shown = percent;

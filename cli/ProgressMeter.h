@@ -1,5 +1,5 @@
 // Upload progress on standard error: a bar redrawn in place on a terminal,
-// a line per new whole percentage otherwise (logs, pipes), nothing at all
+// a line per new tenth otherwise (logs, pipes), nothing at all
 // when nobody should see it.
 #pragma once
 

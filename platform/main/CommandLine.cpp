@@ -4,13 +4,32 @@
 #include "platform/testing/Testing.h"
 
 #include <QApplication>
+#include <QtGlobal>
 #include <QEventLoop>
 #include <QTimer>
 
+#include <cstdio>
+#include <cstdlib>
+
 namespace platform {
+
+namespace {
+
+// Qt's own notes (a missing run-time folder, a font cache) mean nothing to
+// the user of a command; only a fatal one still ends the program.
+void QuietQtMessages(QtMsgType type, const QMessageLogContext&, const QString& message)
+{
+    if (type == QtFatalMsg) {
+        std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
+        std::abort();
+    }
+}
+
+} // namespace
 
 void StartCommandLineProgram(const char* programName, MessageBoxReport report)
 {
+    qInstallMessageHandler(QuietQtMessages);
     // Qt reads "-platform" from the arguments it is given; the program's own
     // arguments are not passed on, so none of them can reach Qt.
     static std::string name = programName ? programName : "program";

@@ -1,0 +1,56 @@
+// Runs fwupgrade-cli as a child process, as a script would: its own session
+// (no controlling terminal, so no password prompt can wait), the environment
+// given, both outputs captured, and its argument list read from /proc while
+// it runs.
+#pragma once
+
+#include <chrono>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace fwu::cli_test {
+
+struct CliResult {
+  int exitCode = -1;
+  std::string out;
+  std::string err;
+  std::chrono::milliseconds elapsed{0};
+  // /proc/<pid>/cmdline, NULs turned into spaces, read shortly after start.
+  std::string commandLineSeen;
+};
+
+struct CliRun {
+  std::vector<std::string> args;
+  // Added to a minimal environment (PATH, HOME and the run-time folders point
+  // into `folder`); the caller's own environment is not passed on.
+  std::map<std::string, std::string> env;
+  std::string folder; // working folder; empty: the test's own
+  std::chrono::seconds limit{120};
+};
+
+// fwupgrade-cli beside the test binary.
+std::string CliPath();
+CliResult RunCli(const CliRun& run);
+
+// A fresh folder with Firmware/ holding copies of the three packs and the
+// sample image from beside the test binary; removed by the destructor.
+class WorkFolder {
+ public:
+  WorkFolder();
+  ~WorkFolder();
+  WorkFolder(const WorkFolder&) = delete;
+  WorkFolder& operator=(const WorkFolder&) = delete;
+  const std::string& Path() const { return m_path; }
+  std::string Write(const std::string& name, const std::string& bytes) const;
+  // Every file under the folder whose bytes contain `needle`, except `skip`.
+  std::vector<std::string> FilesContaining(const std::string& needle, const std::string& skip = {}) const;
+
+ private:
+  std::string m_path;
+};
+
+std::string ReadFileBytes(const std::string& path);
+
+}  // namespace fwu::cli_test
