@@ -5,6 +5,7 @@
 #include "cli/CliRun.h"
 #include "platform/CommandLine.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -35,7 +36,9 @@ int main(int argc, char** argv)
     CliParseResult parsed = ParseCliArguments(words);
     const CliOptions& options = parsed.options;
     if (!parsed.error.empty()) {
-        if (options.json)
+        // Parsing stops at the first wrong word; --json may come after it.
+        bool json = options.json || std::find(words.begin(), words.end(), "--json") != words.end();
+        if (json)
             std::printf("%s\n", BadArgumentsJson(CommandName(options.command), parsed.error).c_str());
         std::fprintf(stderr, "fwupgrade-cli: %s\n%s", parsed.error.c_str(),
                      "Try 'fwupgrade-cli --help' or 'fwupgrade-cli COMMAND --help'.\n");

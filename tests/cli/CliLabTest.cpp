@@ -79,8 +79,9 @@ JsonValue ParseOutput(const CliResult& result, const Schema& schema) {
   return *parsed;
 }
 
-void ExpectPasswordNowhere(const CliResult& result) {
-  EXPECT_EQ(result.commandLineSeen.find(kPassword), std::string::npos) << result.commandLineSeen;
+// `inArguments` false: the test itself put the password there, to see it refused.
+void ExpectPasswordNowhere(const CliResult& result, bool inArguments = true) {
+  if (inArguments) EXPECT_EQ(result.commandLineSeen.find(kPassword), std::string::npos) << result.commandLineSeen;
   EXPECT_EQ(result.out.find(kPassword), std::string::npos) << result.out;
   EXPECT_EQ(result.err.find(kPassword), std::string::npos) << result.err;
 }
@@ -118,6 +119,7 @@ struct DiscoverRow {
   std::vector<std::vector<std::string>> sims;
   std::set<Seen> expected;
 };
+void PrintTo(const DiscoverRow& row, std::ostream* os) { *os << row.name; }
 
 class DiscoverLab : public ::testing::TestWithParam<DiscoverRow> {};
 
@@ -186,6 +188,7 @@ struct UpgradeRow {
   const char* packResult;
   std::function<void(const JsonValue&, RouterSim&)> check;
 };
+void PrintTo(const UpgradeRow& row, std::ostream* os) { *os << row.name; }
 
 std::vector<JsonValue> HttpTo(RouterSim& sim, const char* path) {
   return sim.EventsWhere([&](const JsonValue& e) { return e.Is("event", "http") && e.Is("path", path); });
@@ -306,11 +309,11 @@ TEST(UpgradeLabSecrets, PasswordFileNeverReachesArgumentsOutputsOrFiles) {
   WorkFolder folder;
   std::string passwordFile = folder.Write("router.pw", std::string(kPassword) + "\n");
   CliResult result = RunCli({{"upgrade", "--image", kImage, "--router", lab::kRouterAddressA, "--password-file",
-                              passwordFile, "--no-language-pack"},
+                              "router.pw", "--pack-delay", "0"},
                              {},
                              folder.Path()});
   EXPECT_EQ(result.exitCode, 0) << result.err;
-  EXPECT_NE(result.commandLineSeen.find("--password-file"), std::string::npos) << "read while it ran";
+  EXPECT_NE(result.commandLineSeen.find("--password-file router.pw"), std::string::npos) << "read while it ran";
   ExpectPasswordNowhere(result);
   EXPECT_EQ(folder.FilesContaining(kPassword, passwordFile), std::vector<std::string>{});
   // Plain percentages when standard error is no terminal.
@@ -324,7 +327,9 @@ struct BadRow {
   std::vector<std::string> args;
   std::map<std::string, std::string> env;
   const char* message;
+  bool passwordInArguments = false;
 };
+void PrintTo(const BadRow& row, std::ostream* os) { *os << row.name; }
 
 class BadArgumentsLab : public ::testing::TestWithParam<BadRow> {};
 
@@ -342,7 +347,7 @@ TEST_P(BadArgumentsLab, ExitWithThreeBeforeAnyTraffic) {
   ASSERT_TRUE(json) << result.out;
   EXPECT_EQ(json->Int("exit_code"), 3);
   EXPECT_EQ(json->Str("error").empty(), false);
-  ExpectPasswordNowhere(result);
+  ExpectPasswordNowhere(result, !GetParam().passwordInArguments);
   EXPECT_TRUE(sims[0].EventsWhere([](const JsonValue& e) { return e.Is("event", "udp") || e.Is("event", "http"); })
                   .empty());
 }
@@ -353,7 +358,7 @@ INSTANTIATE_TEST_SUITE_P(
     Cli, BadArgumentsLab,
     ::testing::Values(
         BadRow{"PasswordOnTheCommandLine", {"upgrade", "--image", kImage, "--password", kPassword}, {},
-               "--password is not accepted"},
+               "--password is not accepted", true},
         BadRow{"NoPasswordAndNoTerminal", {"upgrade", "--image", kImage}, {}, "no password"},
         BadRow{"UnreadablePasswordFile", {"upgrade", "--image", kImage, "--password-file", "missing.pw"}, {},
                "cannot read the password file"},

@@ -83,9 +83,12 @@ CliResult RunCli(const CliRun& run) {
   }
   close(out[1]);
   close(err[1]);
-  // The arguments as every user of the computer can list them.
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  result.commandLineSeen = CommandLineOf(pid);
+  // The arguments as every user of the computer can list them, once the
+  // child runs the program (before, /proc shows the test's own).
+  for (int i = 0; i < 1000 && result.commandLineSeen.find(argText[0]) != 0; ++i) {
+    result.commandLineSeen = CommandLineOf(pid);
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+  }
 
   bool outOpen = true, errOpen = true;
   while (outOpen || errOpen) {

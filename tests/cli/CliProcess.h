@@ -17,7 +17,7 @@ struct CliResult {
   std::string out;
   std::string err;
   std::chrono::milliseconds elapsed{0};
-  // /proc/<pid>/cmdline, NULs turned into spaces, read shortly after start.
+  // /proc/<pid>/cmdline, NULs turned into spaces, read as soon as it runs the program.
   std::string commandLineSeen;
 };
 
