@@ -1,10 +1,13 @@
 #include "cli/PasswordSource.h"
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <termios.h>
 #include <unistd.h>
+
+#include <iterator>
 
 namespace {
 
@@ -37,13 +40,31 @@ PasswordResult FromFile(const std::string& path)
     return result;
 }
 
-// Echo off for as long as it lives, restored on every way out.
+// The terminal as it was, for a signal that ends the program mid-prompt.
+int g_promptFd = -1;
+termios g_promptSaved{};
+constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+
+void RestoreAndEnd(int signal)
+{
+    if (g_promptFd >= 0)
+        tcsetattr(g_promptFd, TCSAFLUSH, &g_promptSaved);
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+}
+
+// Echo off for as long as it lives, restored on every way out: the end of the
+// prompt, and Ctrl-C or another signal in the middle of it.
 class EchoOff {
 public:
     explicit EchoOff(int fd) : m_fd(fd)
     {
         if (tcgetattr(fd, &m_saved) != 0)
             return;
+        g_promptSaved = m_saved;
+        g_promptFd = fd;
+        for (size_t i = 0; i < std::size(kEndingSignals); ++i)
+            m_previous[i] = std::signal(kEndingSignals[i], RestoreAndEnd);
         termios quiet = m_saved;
         quiet.c_lflag &= static_cast<tcflag_t>(~ECHO);
         quiet.c_lflag |= ECHONL;
@@ -53,6 +74,11 @@ public:
     {
         if (m_active)
             tcsetattr(m_fd, TCSAFLUSH, &m_saved);
+        if (g_promptFd == m_fd) {
+            for (size_t i = 0; i < std::size(kEndingSignals); ++i)
+                std::signal(kEndingSignals[i], m_previous[i]);
+            g_promptFd = -1;
+        }
     }
     EchoOff(const EchoOff&) = delete;
     EchoOff& operator=(const EchoOff&) = delete;
@@ -62,6 +88,7 @@ private:
     int m_fd;
     termios m_saved{};
     bool m_active = false;
+    void (*m_previous[std::size(kEndingSignals)])(int) = {};
 };
 
 PasswordResult FromTerminal()

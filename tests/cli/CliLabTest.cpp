@@ -81,7 +81,9 @@ JsonValue ParseOutput(const CliResult& result, const Schema& schema) {
 
 // `inArguments` false: the test itself put the password there, to see it refused.
 void ExpectPasswordNowhere(const CliResult& result, bool inArguments = true) {
-  if (inArguments) EXPECT_EQ(result.commandLineSeen.find(kPassword), std::string::npos) << result.commandLineSeen;
+  if (inArguments) {
+    EXPECT_EQ(result.commandLineSeen.find(kPassword), std::string::npos) << result.commandLineSeen;
+  }
   EXPECT_EQ(result.out.find(kPassword), std::string::npos) << result.out;
   EXPECT_EQ(result.err.find(kPassword), std::string::npos) << result.err;
 }
@@ -127,7 +129,7 @@ TEST_P(DiscoverLab, ListsEveryRouterThatAnswersWithItsLink) {
   FWU_REQUIRE_LAB();
   Sims sims;
   ASSERT_NO_FATAL_FAILURE(sims.Start(GetParam().sims));
-  CliResult result = RunCli({{"discover", "--timeout", "2", "--json"}});
+  CliResult result = RunCli({{"discover", "--timeout", "2", "--json"}, {}, {}});
   JsonValue json = ParseOutput(result, kDiscoverSchema);
   EXPECT_EQ(result.exitCode, GetParam().expected.empty() ? 2 : 0) << result.err;
   // Bounded by the time limit, also when nobody or a silent router is there.
@@ -170,7 +172,7 @@ TEST(DiscoverLabTable, PrintsATableWithoutJson) {
   FWU_REQUIRE_LAB();
   Sims sims;
   ASSERT_NO_FATAL_FAILURE(sims.Start({Bound(lab::kRouterAddressA, "00:00:00:00:00:01")}));
-  CliResult result = RunCli({{"discover", "--timeout", "1"}});
+  CliResult result = RunCli({{"discover", "--timeout", "1"}, {}, {}});
   EXPECT_EQ(result.exitCode, 0);
   EXPECT_NE(result.out.find("ADDRESS"), std::string::npos) << result.out;
   EXPECT_NE(result.out.find("198.51.100.1     00:00:00:00:00:01  1.00.07    198.51.100.2"), std::string::npos)
@@ -319,6 +321,37 @@ TEST(UpgradeLabSecrets, PasswordFileNeverReachesArgumentsOutputsOrFiles) {
   // Plain percentages when standard error is no terminal.
   EXPECT_NE(result.err.find("firmware 50%\n"), std::string::npos) << result.err;
   EXPECT_NE(result.out.find("firmware Firmware/Brevane_FW.bin uploaded to 198.51.100.1"), std::string::npos);
+}
+
+// Typed at the prompt: never echoed, and the terminal gets a bar.
+TEST(UpgradeLabTerminal, PromptsWithoutEchoAndDrawsABar) {
+  FWU_REQUIRE_LAB();
+  Sims sims;
+  ASSERT_NO_FATAL_FAILURE(sims.Start({{"--pass", kPassword}}));
+  WorkFolder folder;
+  TerminalResult result = RunCliOnTerminal(
+      {{"upgrade", "--image", kImage, "--router", lab::kRouterAddressA, "--no-language-pack"}, {}, folder.Path()},
+      "Router password: ", kPassword, false);
+  EXPECT_TRUE(result.promptSeen) << result.shown;
+  EXPECT_EQ(result.exitCode, 0) << result.shown;
+  EXPECT_EQ(result.shown.find(kPassword), std::string::npos) << result.shown;
+  EXPECT_NE(result.shown.find("\rfirmware ["), std::string::npos) << result.shown;
+  EXPECT_NE(result.shown.find("] 100%"), std::string::npos) << result.shown;
+  EXPECT_EQ(HttpTo(sims[0], "/upgrade_flash.cgi").at(0).Str("auth"), "ok");
+}
+
+TEST(UpgradeLabTerminal, CtrlCAtThePromptGivesTheEchoBack) {
+  FWU_REQUIRE_LAB();
+  Sims sims;
+  ASSERT_NO_FATAL_FAILURE(sims.Start({{}}));
+  WorkFolder folder;
+  TerminalResult result = RunCliOnTerminal(
+      {{"upgrade", "--image", kImage, "--router", lab::kRouterAddressA}, {}, folder.Path()}, "Router password: ", "",
+      true);
+  EXPECT_TRUE(result.promptSeen) << result.shown;
+  EXPECT_TRUE(result.signalled) << result.shown;
+  EXPECT_TRUE(result.echoAfter);
+  EXPECT_TRUE(HttpTo(sims[0], "/upgrade_flash.cgi").empty());
 }
 
 // ---- bad arguments and files ------------------------------------------------------

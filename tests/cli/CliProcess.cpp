@@ -2,6 +2,8 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <pty.h>
+#include <termios.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -107,6 +109,73 @@ CliResult RunCli(const CliRun& run) {
   int status = 0;
   waitpid(pid, &status, 0);
   result.elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+  result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return result;
+}
+
+namespace {
+
+struct ExecText {
+  std::vector<std::string> args, env;
+  std::vector<char*> argv, envp;
+};
+
+void FillExec(const CliRun& run, const std::string& folder, ExecText& text) {
+  text.args = {CliPath()};
+  text.args.insert(text.args.end(), run.args.begin(), run.args.end());
+  std::map<std::string, std::string> env{{"PATH", "/usr/bin:/bin"}, {"HOME", folder}, {"TMPDIR", folder},
+                                         {"XDG_RUNTIME_DIR", folder}, {"TERM", "xterm"}};
+  for (const auto& [key, value] : run.env) env[key] = value;
+  for (const auto& [key, value] : env) text.env.push_back(key + "=" + value);
+  for (std::string& a : text.args) text.argv.push_back(a.data());
+  for (std::string& e : text.env) text.envp.push_back(e.data());
+  text.argv.push_back(nullptr);
+  text.envp.push_back(nullptr);
+}
+
+}  // namespace
+
+TerminalResult RunCliOnTerminal(const CliRun& run, const std::string& prompt, const std::string& typed,
+                                bool interrupt) {
+  TerminalResult result;
+  ExecText text;
+  FillExec(run, run.folder.empty() ? fs::current_path().string() : run.folder, text);
+  int master = -1;
+  pid_t pid = forkpty(&master, nullptr, nullptr, nullptr);
+  if (pid < 0) return result;
+  if (pid == 0) {
+    if (!run.folder.empty()) chdir(run.folder.c_str());
+    execve(text.argv[0], text.argv.data(), text.envp.data());
+    _exit(127);
+  }
+  auto start = std::chrono::steady_clock::now();
+  while (std::chrono::steady_clock::now() - start < run.limit) {
+    pollfd fd{master, POLLIN, 0};
+    if (poll(&fd, 1, 200) <= 0) continue;
+    char buffer[4096];
+    ssize_t n = read(master, buffer, sizeof buffer);
+    if (n <= 0) break;  // EIO once the program has closed its side
+    result.shown.append(buffer, static_cast<size_t>(n));
+    if (!result.promptSeen && result.shown.find(prompt) != std::string::npos) {
+      result.promptSeen = true;
+      if (interrupt) {
+        char ctrlC = 3;
+        write(master, &ctrlC, 1);
+      } else {
+        std::string line = typed + "\n";
+        write(master, line.data(), line.size());
+      }
+    }
+  }
+  int status = 0;
+  if (waitpid(pid, &status, WNOHANG) == 0) {
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+  }
+  termios settings{};
+  if (tcgetattr(master, &settings) == 0) result.echoAfter = (settings.c_lflag & ECHO) != 0;
+  close(master);
+  result.signalled = WIFSIGNALED(status);
   result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return result;
 }

@@ -30,6 +30,21 @@ struct CliRun {
   std::chrono::seconds limit{120};
 };
 
+// The program on a terminal of its own (a pseudo-terminal as its controlling
+// terminal and all three standard streams): once `prompt` shows, `typed` and
+// a line end are typed, or, with interrupt, Ctrl-C is pressed instead. `out`
+// is everything the terminal showed; `echoAfter` whether the terminal echoes
+// again once the program has ended.
+struct TerminalResult {
+  int exitCode = -1;
+  bool signalled = false;
+  std::string shown;
+  bool promptSeen = false;
+  bool echoAfter = false;
+};
+TerminalResult RunCliOnTerminal(const CliRun& run, const std::string& prompt, const std::string& typed,
+                                bool interrupt);
+
 // fwupgrade-cli beside the test binary.
 std::string CliPath();
 CliResult RunCli(const CliRun& run);
