@@ -142,6 +142,20 @@ TEST_P(DiscoverLab, ListsEveryRouterThatAnswersWithItsLink) {
   }
   EXPECT_EQ(seen.size(), json["routers"].Items().size()) << "a router is listed once per link";
   EXPECT_EQ(seen, GetParam().expected);
+  // The wizard's request: 8 bytes, one sequence number, from a pc address.
+  for (size_t i = 0; i < GetParam().sims.size(); ++i) {
+    std::set<std::int64_t> sequences;
+    for (const JsonValue& e : sims[i].EventsWhere([](const JsonValue& e) {
+           return e.Is("event", "udp") && e.Is("dir", "in") && e.Int("opcode") == 0;
+         })) {
+      EXPECT_EQ(e.Int("length"), 8);
+      EXPECT_EQ(e.Str("destination"), "255.255.255.255");
+      EXPECT_TRUE(e.Str("peer").rfind(lab::kPcAddressA, 0) == 0 || e.Str("peer").rfind(lab::kPcAddressB, 0) == 0)
+          << e.Str("peer");
+      sequences.insert(e.Int("sequence"));
+    }
+    EXPECT_EQ(sequences.size(), 1u);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
