@@ -120,6 +120,8 @@ struct DiscoverRow {
   const char* name;
   std::vector<std::vector<std::string>> sims;
   std::set<Seen> expected;
+  const char* timeout = "2";
+  size_t requestsPerSim = 1; // the first, and one repeat per 5 seconds
 };
 void PrintTo(const DiscoverRow& row, std::ostream* os) { *os << row.name; }
 
@@ -129,11 +131,11 @@ TEST_P(DiscoverLab, ListsEveryRouterThatAnswersWithItsLink) {
   FWU_REQUIRE_LAB();
   Sims sims;
   ASSERT_NO_FATAL_FAILURE(sims.Start(GetParam().sims));
-  CliResult result = RunCli({{"discover", "--timeout", "2", "--json"}, {}, {}});
+  CliResult result = RunCli({{"discover", "--timeout", GetParam().timeout, "--json"}, {}, {}});
   JsonValue json = ParseOutput(result, kDiscoverSchema);
   EXPECT_EQ(result.exitCode, GetParam().expected.empty() ? 2 : 0) << result.err;
   // Bounded by the time limit, also when nobody or a silent router is there.
-  EXPECT_LT(result.elapsed, std::chrono::seconds(8));
+  EXPECT_LT(result.elapsed, std::chrono::seconds(std::atoi(GetParam().timeout) + 6));
   std::set<Seen> seen;
   for (const JsonValue& router : json["routers"].Items()) {
     ExpectShape(router, kRouterEntrySchema, "router");
@@ -145,9 +147,11 @@ TEST_P(DiscoverLab, ListsEveryRouterThatAnswersWithItsLink) {
   // The wizard's request: 8 bytes, one sequence number, from a pc address.
   for (size_t i = 0; i < GetParam().sims.size(); ++i) {
     std::set<std::int64_t> sequences;
-    for (const JsonValue& e : sims[i].EventsWhere([](const JsonValue& e) {
-           return e.Is("event", "udp") && e.Is("dir", "in") && e.Int("opcode") == 0;
-         })) {
+    std::vector<JsonValue> requests = sims[i].EventsWhere([](const JsonValue& e) {
+      return e.Is("event", "udp") && e.Is("dir", "in") && e.Int("opcode") == 0;
+    });
+    EXPECT_EQ(requests.size(), GetParam().requestsPerSim);
+    for (const JsonValue& e : requests) {
       EXPECT_EQ(e.Int("length"), 8);
       EXPECT_EQ(e.Str("destination"), "255.255.255.255");
       EXPECT_TRUE(e.Str("peer").rfind(lab::kPcAddressA, 0) == 0 || e.Str("peer").rfind(lab::kPcAddressB, 0) == 0)
@@ -162,7 +166,8 @@ INSTANTIATE_TEST_SUITE_P(
     Cli, DiscoverLab,
     ::testing::Values(
         DiscoverRow{"NoRouter", {}, {}},
-        DiscoverRow{"SilentRouter", {{"--silent"}}, {}},
+        // Listening on every link, it hears the request of each.
+        DiscoverRow{"SilentRouter", {{"--silent"}}, {}, "2", 2},
         DiscoverRow{"OneRouter", {Bound(lab::kRouterAddressA, "00:00:00:00:00:01")},
                     {{lab::kRouterAddressA, lab::kPcAddressA}}},
         DiscoverRow{"OneRouterAmongDecoys",
@@ -172,6 +177,16 @@ INSTANTIATE_TEST_SUITE_P(
                       return args;
                     }()},
                     {{lab::kRouterAddressA, lab::kPcAddressA}}},
+        // Listens until the time limit: the repeat at 5 s is answered.
+        DiscoverRow{"AnswerToTheRepeat",
+                    {[] {
+                      auto args = Bound(lab::kRouterAddressA, "00:00:00:00:00:01");
+                      args.insert(args.end(), {"--ignore-first", "1"});
+                      return args;
+                    }()},
+                    {{lab::kRouterAddressA, lab::kPcAddressA}},
+                    "6",
+                    2},
         DiscoverRow{"TwoRoutersOnOneLink",
                     {Bound(lab::kRouterAddressA, "00:00:00:00:00:01"),
                      Bound(lab::kRouterSecondAddressA, "00:00:00:00:00:09")},
@@ -300,6 +315,8 @@ INSTANTIATE_TEST_SUITE_P(
                      ASSERT_FALSE(posts.empty());
                      EXPECT_EQ(posts[0].Int("status"), 401);
                    }},
+        UpgradeRow{"NothingListensAtTheAddress", {"--bind", lab::kRouterAddressA, "--http-bind", lab::kRouterAddressA},
+                   {"--router", lab::kRouterSecondAddressA}, kPassword, 1, "failed", "not-run", nullptr},
         UpgradeRow{"ServerErrorIs500", {"--firmware-status", "500"}, {"--router", lab::kRouterAddressA}, kPassword,
                    1, "failed", "not-run", nullptr},
         UpgradeRow{"ResetMidUpload", {"--drop-after", "4096"}, {"--router", lab::kRouterAddressA}, kPassword, 1,
