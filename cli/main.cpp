@@ -12,6 +12,8 @@
 
 namespace {
 
+constexpr char kProgramName[] = "fwupgrade-cli";
+
 const char* CommandName(CliCommand command)
 {
     return command == CliCommand::Upgrade ? "upgrade" : command == CliCommand::Discover ? "discover" : "help";
@@ -25,7 +27,9 @@ void ReportBox(const std::string& caption, const std::string& text)
         if (c == '\n')
             c = ' ';
     }
-    std::fprintf(stderr, "fwupgrade-cli: %s%s%s\n", caption.c_str(), caption.empty() ? "" : ": ", line.c_str());
+    // The application's own boxes carry its name as their caption.
+    bool plain = caption.empty() || caption == kProgramName;
+    std::fprintf(stderr, "%s: %s%s%s\n", kProgramName, plain ? "" : caption.c_str(), plain ? "" : ": ", line.c_str());
 }
 
 } // namespace
@@ -48,7 +52,7 @@ int main(int argc, char** argv)
         std::fputs(CliUsage(options.helpFor).c_str(), stdout);
         return kExitSuccess;
     }
-    platform::StartCommandLineProgram("fwupgrade-cli", ReportBox);
+    platform::StartCommandLineProgram(kProgramName, ReportBox);
     CliRun run = options.command == CliCommand::Discover ? RunDiscover(options) : RunUpgrade(options);
     if (options.json) {
         std::printf("%s\n", run.json.c_str());

@@ -305,6 +305,13 @@ INSTANTIATE_TEST_SUITE_P(
                      ASSERT_FALSE(packs.empty());
                      EXPECT_EQ(packs.back().Str("auth"), "ok");
                    }},
+        UpgradeRow{"RouterWantsNoSetExchange", {"--language", "0"}, {"--no-language-pack"}, kPassword, 0, "finished",
+                   "skipped",
+                   [](const JsonValue& json, RouterSim& sim) {
+                     EXPECT_EQ(json["router"].Str("found_by"), "discovery");
+                     EXPECT_TRUE(SetLanguages(sim).empty());
+                     ExpectImageTaken(sim);
+                   }},
         UpgradeRow{"FirmwareOnly", {}, {"--router", lab::kRouterAddressA, "--no-language-pack"}, kPassword, 0,
                    "finished", "skipped",
                    [](const JsonValue&, RouterSim& sim) { EXPECT_TRUE(HttpTo(sim, "/upload_lang.cgi").empty()); }},
