@@ -434,6 +434,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadRow{"UnreadablePasswordFile", {"upgrade", "--image", kImage, "--password-file", "missing.pw"}, {},
                "cannot read the password file"},
         BadRow{"MissingImage", {"upgrade", "--image", "missing.bin"}, kEnvPassword, "cannot read the image file"},
+        BadRow{"ImageIsAFolder", {"upgrade", "--image", "Firmware"}, kEnvPassword, "cannot read the image file"},
         BadRow{"MissingPack", {"upgrade", "--image", kImage, "--language-pack", "missing.lang"}, kEnvPassword,
                "cannot read the language pack missing.lang"},
         BadRow{"UnknownOption", {"discover", "--frobnicate"}, {}, "unknown option --frobnicate"},
