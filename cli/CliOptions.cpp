@@ -112,6 +112,17 @@ const RuleTable& UpgradeRules()
     return rules;
 }
 
+// An unknown option is named when it looks like one; anything else typed
+// there (a mistyped password, say) is not repeated.
+std::string ShownName(const std::string& name)
+{
+    constexpr size_t kLongestShown = 40;
+    bool plain = name.size() <= kLongestShown &&
+                 name.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789-_") ==
+                     std::string::npos;
+    return plain ? name : "(not shown)";
+}
+
 const OptionRule* FindRule(CliCommand command, const std::string& name)
 {
     if (auto found = CommonRules().find(name); found != CommonRules().end())
@@ -171,7 +182,7 @@ CliParseResult ParseCliArguments(const std::vector<std::string>& words)
         }
         const OptionRule* rule = FindRule(o.command, name);
         if (rule == nullptr) {
-            result.error = (name.rfind("-", 0) == 0 ? "unknown option " + name : "unexpected word") +
+            result.error = (name.rfind("-", 0) == 0 ? "unknown option " + ShownName(name) : "unexpected word") +
                            " for " + first;
             return result;
         }

@@ -98,6 +98,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadRow{"PasswordOption", {"upgrade", "--image", "f", "--password", "hunter2"}, "--password is not accepted"},
         BadRow{"PasswordInline", {"upgrade", "--password=hunter2"}, "--password is not accepted"},
         BadRow{"UnknownOption", {"discover", "--frob=hunter2"}, "unknown option --frob"},
+        BadRow{"OddOptionNotShown", {"discover", "--\x01hunter2"}, "unknown option (not shown) for discover"},
         BadRow{"UpgradeOptionOnDiscover", {"discover", "--image", "f"}, "unknown option --image"},
         BadRow{"StrayWord", {"discover", "hunter2"}, "unexpected word"},
         BadRow{"ZeroTimeout", {"discover", "--timeout", "0"}, "--timeout wants"},
