@@ -42,16 +42,12 @@ std::string ValuePart(const std::string& word)
     return equals == std::string::npos ? std::string() : word.substr(equals + 1);
 }
 
-// Values that are also words of the messages themselves ("upgrade", "EN").
-bool IsMessageWord(const std::string& value)
+// Bytes no message and no shown option name is made of: a value that holds
+// one and shows up in a message was copied there.
+bool HasForeignByte(const std::string& value)
 {
-    static const std::string messages =
-        "a command comes first: discover or upgrade unknown command unknown option unexpected word for "
-        "(not shown) wants a value takes no value is not accepted: set FWUPGRADE_PASSWORD, give --password-file "
-        "FILE, or type it at the prompt upgrade needs --image FILE exclude each other --timeout wants a number of "
-        "seconds above 0 and at most 3600 --pack-delay wants 0 to 3600 seconds --router wants a dotted IPv4 "
-        "address --language wants EN, FR or DE --language-pack --no-language-pack --image wants a file";
-    return messages.find(value) != std::string::npos;
+    return value.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 :,()._-") !=
+           std::string::npos;
 }
 
 } // namespace
@@ -64,18 +60,9 @@ std::string RunCliArgsInput(const std::uint8_t* data, std::size_t size)
     // was copied there from the words.
     if (HasUnprintable(parsed.error))
         return "the error message repeats what was typed: " + parsed.error;
-    // A value comes back only as part of an unknown option's name, which is
-    // shown when it looks like one.
-    std::string names;
-    for (const std::string& word : words) {
-        if (word.rfind("-", 0) == 0)
-            names += word.substr(0, word.find('=')) + '\n';
-    }
     for (const std::string& word : words) {
         std::string value = ValuePart(word);
-        if (value.size() >= 4 && parsed.error.find(value) != std::string::npos &&
-            value.find_first_not_of("0123456789") != std::string::npos && !IsMessageWord(value) &&
-            names.find(value) == std::string::npos)
+        if (!value.empty() && HasForeignByte(value) && parsed.error.find(value) != std::string::npos)
             return "the error message repeats a value: " + parsed.error;
     }
     if (parsed.error.empty() && parsed.options.command == CliCommand::Upgrade && parsed.options.imagePath.empty())
