@@ -7,6 +7,8 @@
 #   lib/fwupgrade/English.ini, MSG.ini   skin settings and message texts
 #   lib/fwupgrade/skin/*.bmp             the skin's pictures
 #   bin/fwupgrade                        launcher: runs the program in the user's folder
+#   bin/fwupgrade-cli                    the command-line companion (needs no files beside it)
+#   share/man/man1/fwupgrade-cli.1.gz
 #   share/applications/fwupgrade.desktop
 #   share/icons/hicolor/NxN/apps/fwupgrade.png   N = 16, 32, 48
 #
@@ -51,6 +53,19 @@ configure_file(${CMAKE_SOURCE_DIR}/packaging/fwupgrade-launcher.sh.in
                ${CMAKE_BINARY_DIR}/packaging/fwupgrade @ONLY)
 install(PROGRAMS ${CMAKE_BINARY_DIR}/packaging/fwupgrade DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT program)
 
+# --- Command-line companion ----------------------------------------------------------
+if(TARGET fwupgrade-cli)
+  install(TARGETS fwupgrade-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT program)
+  set(fwu_cli_man ${CMAKE_BINARY_DIR}/packaging/fwupgrade-cli.1.gz)
+  add_custom_command(OUTPUT ${fwu_cli_man}
+    COMMAND gzip -9nc ${CMAKE_SOURCE_DIR}/cli/fwupgrade-cli.1 > ${fwu_cli_man}
+    DEPENDS ${CMAKE_SOURCE_DIR}/cli/fwupgrade-cli.1
+    COMMENT "Compressing the fwupgrade-cli manual page"
+    VERBATIM)
+  add_custom_target(fwu_cli_man ALL DEPENDS ${fwu_cli_man})
+  install(FILES ${fwu_cli_man} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT program)
+endif()
+
 # --- Desktop entry and icons -----------------------------------------------------
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/fwupgrade.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications COMPONENT program)
@@ -93,7 +108,8 @@ set(CPACK_PACKAGE_DESCRIPTION
     "user name and password, uploads a new firmware image over HTTP with a\n"
     "progress bar, then uploads the language pack of the chosen language and\n"
     "reports the router's verdict. Its whole look comes from a skin file and\n"
-    "bitmaps beside the program.")
+    "bitmaps beside the program. fwupgrade-cli does the same from a terminal\n"
+    "or a script and lists every router that answers.")
 string(JOIN "" CPACK_PACKAGE_DESCRIPTION ${CPACK_PACKAGE_DESCRIPTION})
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)

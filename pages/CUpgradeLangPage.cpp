@@ -7,6 +7,7 @@
 #include "pages/CActionPopup.h"
 #include "res/resource.h"
 #include "upload/PackFile.h"
+#include "upload/LanguagePackChoice.h"
 #include "upload/UploadRequestLines.h"
 
 namespace {
@@ -40,19 +41,7 @@ CUpgradeLangPage::CUpgradeLangPage(CWnd* pParent)
 {
 }
 
-LPCSTR CUpgradeLangPage::PackPathFor(int languageIndex)
-{
-    switch (languageIndex) {
-    case 1:
-        return ".\\Firmware\\Brevane_EN.lang";
-    case 2:
-        return ".\\Firmware\\Brevane_FR.lang";
-    case 3:
-        return ".\\Firmware\\Brevane_DE.lang";
-    default:
-        return nullptr;
-    }
-}
+LPCSTR CUpgradeLangPage::PackPathFor(int languageIndex) { return LanguagePackPathFor(languageIndex); }
 
 void CUpgradeLangPage::DoDataExchange(CDataExchange* pDX)
 {
@@ -216,12 +205,8 @@ CUpgradeLangPage::Attempt CUpgradeLangPage::UploadBehindPopup(const std::shared_
 // typed on the login page; without one the upload carries no credentials.
 void CUpgradeLangPage::ChooseCredentials(LanguagePackAttempt& attempt)
 {
-    std::string routerPassword = m_detection.GetDeviceRecord().password();
-    if (routerPassword.empty()) {
-        attempt.m_userName.Empty();
-        attempt.m_password.Empty();
-    } else {
-        attempt.m_userName = UpgradeContext.userName;
-        attempt.m_password = CString(routerPassword);
-    }
+    LanguagePackCredentials chosen =
+        ChooseLanguagePackCredentials(m_detection.GetDeviceRecord().password(), UpgradeContext.userName.str());
+    attempt.m_userName = CString(chosen.userName);
+    attempt.m_password = CString(chosen.password);
 }

@@ -1,12 +1,9 @@
 #include "upload/LanguagePackWorker.h"
 
 #include "res/resource.h"
-#include "upload/CHttpUploader.h"
-#include "upload/HttpStatus.h"
 #include "upload/LanguagePackAttempt.h"
-#include "upload/VerdictMarkers.h"
+#include "upload/LanguagePackPost.h"
 
-#include <climits>
 #include <memory>
 
 namespace {
@@ -18,29 +15,14 @@ void ShowVerdictWarning(HWND owner, LanguagePackVerdict verdict)
     MessageBoxA(owner, VerdictWarningText(verdict), caption, MB_ICONWARNING | MB_OK);
 }
 
-// True when the router took the pack.
+// True when the router took the pack. The post's connection is closed before
+// the flags go up: once the popup has closed, nothing of this attempt is left.
 bool PostAndJudge(const LanguagePackAttempt& attempt)
 {
-    if (attempt.m_packSize > INT_MAX)
-        return false;
-    CString reply;
-    DWORD status = 0;
-    {
-        // Released before the flags go up: once the popup has closed, no
-        // connection of this attempt is left.
-        CHttpUploader uploader;
-        if (!uploader.Upload(reply, attempt.m_uploadUrl, attempt.m_packData.get(), static_cast<int>(attempt.m_packSize),
-                             attempt.m_userName, attempt.m_password, attempt.m_packPath))
-            return false;
-        status = uploader.m_statusCode;
-    }
-    LanguagePackVerdict verdict = JudgeLanguagePackReply(reply.str());
-    if (verdict != LanguagePackVerdict::Accepted) {
-        ShowVerdictWarning(attempt.m_hVerdictOwner, verdict);
-        return false;
-    }
-    // A page without a marker counts only when the router did not refuse.
-    return IsSuccessStatus(status);
+    LanguagePackOutcome outcome = PostLanguagePack(attempt);
+    if (outcome.posted && outcome.verdict != LanguagePackVerdict::Accepted)
+        ShowVerdictWarning(attempt.m_hVerdictOwner, outcome.verdict);
+    return outcome.accepted;
 }
 
 } // namespace

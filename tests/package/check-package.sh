@@ -106,6 +106,8 @@ required_files() {
   local bitmap
   cat <<EOF
 usr/bin/fwupgrade|755
+usr/bin/fwupgrade-cli|755
+usr/share/man/man1/fwupgrade-cli.1.gz|644
 usr/lib/fwupgrade/fwupgrade|755
 usr/lib/fwupgrade/English.ini|644
 usr/lib/fwupgrade/MSG.ini|644
@@ -139,6 +141,7 @@ check_nothing_else() {
       usr/bin/fwupgrade | usr/lib/fwupgrade/fwupgrade | usr/lib/fwupgrade/English.ini | usr/lib/fwupgrade/MSG.ini) ;;
       usr/lib/fwupgrade/skin/*.bmp) ;;
       usr/share/applications/fwupgrade.desktop | usr/share/icons/hicolor/*x*/apps/fwupgrade.png) ;;
+      usr/bin/fwupgrade-cli | usr/share/man/man1/fwupgrade-cli.1.gz) ;;
       *) fail "the package holds /$path, which is not part of the program" ;;
     esac
   done < <(cd "$root" && find . -type f -o -type l | sed 's|^\./||' | sort)
@@ -175,11 +178,14 @@ check_same_as_build_tree() {
 }
 
 check_program() {
-  [ -x "$program" ] || return 0 # reported by check_required_files
-  readelf -h "$program" | grep -q 'Type:[[:space:]]*\(EXEC\|DYN\)' || fail "$program is not an executable"
-  # Debian packages ship stripped binaries.
-  ! readelf -S "$program" | grep -q '\.debug_info' || fail "the program still carries debugging information"
-  ! readelf -d "$program" | grep -q '(R\(UN\)\?PATH)' || fail "the program carries a run path of the build tree"
+  local binary
+  for binary in "$program" "$root/usr/bin/fwupgrade-cli"; do
+    [ -x "$binary" ] || continue # reported by check_required_files
+    readelf -h "$binary" | grep -q 'Type:[[:space:]]*\(EXEC\|DYN\)' || fail "$binary is not an executable"
+    # Debian packages ship stripped binaries.
+    ! readelf -S "$binary" | grep -q '\.debug_info' || fail "$binary still carries debugging information"
+    ! readelf -d "$binary" | grep -q '(R\(UN\)\?PATH)' || fail "$binary carries a run path of the build tree"
+  done
 }
 
 check_launcher() {

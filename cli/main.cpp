@@ -1,0 +1,62 @@
+// fwupgrade-cli: the wizard's detection and upload from a terminal or a
+// script. Unlike the wizard it has options and reads one environment
+// variable (FWUPGRADE_PASSWORD); it shows no window.
+#include "cli/CliOptions.h"
+#include "cli/CliRun.h"
+#include "platform/CommandLine.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr char kProgramName[] = "fwupgrade-cli";
+
+const char* CommandName(CliCommand command)
+{
+    return command == CliCommand::Upgrade ? "upgrade" : command == CliCommand::Discover ? "discover" : "help";
+}
+
+// The procedures' message boxes become lines on standard error.
+void ReportBox(const std::string& caption, const std::string& text)
+{
+    std::string line = text;
+    for (char& c : line) {
+        if (c == '\n')
+            c = ' ';
+    }
+    // The application's own boxes carry its name as their caption.
+    bool plain = caption.empty() || caption == kProgramName;
+    std::fprintf(stderr, "%s: %s%s%s\n", kProgramName, plain ? "" : caption.c_str(), plain ? "" : ": ", line.c_str());
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::vector<std::string> words(argv + 1, argv + argc);
+    CliParseResult parsed = ParseCliArguments(words);
+    const CliOptions& options = parsed.options;
+    if (!parsed.error.empty()) {
+        // Parsing stops at the first wrong word; --json may come after it.
+        bool json = options.json || std::find(words.begin(), words.end(), "--json") != words.end();
+        if (json)
+            std::printf("%s\n", BadArgumentsJson(CommandName(options.command), parsed.error).c_str());
+        std::fprintf(stderr, "fwupgrade-cli: %s\n%s", parsed.error.c_str(),
+                     "Try 'fwupgrade-cli --help' or 'fwupgrade-cli COMMAND --help'.\n");
+        return kExitBadArguments;
+    }
+    if (options.command == CliCommand::Help) {
+        std::fputs(CliUsage(options.helpFor).c_str(), stdout);
+        return kExitSuccess;
+    }
+    platform::StartCommandLineProgram(kProgramName, ReportBox);
+    CliRun run = options.command == CliCommand::Discover ? RunDiscover(options) : RunUpgrade(options);
+    if (options.json) {
+        std::printf("%s\n", run.json.c_str());
+        std::fflush(stdout);
+    }
+    return run.exitCode;
+}
