@@ -1,6 +1,6 @@
 // CreateDIBitmap: packed bitmaps to screen-format bitmaps, with every pointer
 // checked against the GlobalAlloc block holding the bitmap.
-#include "platform/gdi/AllocationBounds.h"
+#include "platform/kernel/AllocationBounds.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/DibDecoder.h"
 

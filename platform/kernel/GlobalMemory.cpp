@@ -1,6 +1,6 @@
 // The global heap: fixed blocks, recorded with their sizes so that the
 // drawing layer can bound reads through pointers into them.
-#include "platform/gdi/AllocationBounds.h"
+#include "platform/kernel/AllocationBounds.h"
 #include "platform/win32/kernel.h"
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "platform/net/PosixSockets.h"
 
-#include "platform/net/WinsockErrors.h"
+#include "platform/win32/WinsockErrors.h"
 
 #include <arpa/inet.h>
 #include <cerrno>

@@ -3,7 +3,7 @@
 #include "DibBuilder.h"
 #include "GdiTestSupport.h"
 
-#include "platform/gdi/AllocationBounds.h"
+#include "platform/kernel/AllocationBounds.h"
 #include "platform/gdi/BitmapResources.h"
 #include "platform/win32/kernel.h"
 
