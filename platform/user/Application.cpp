@@ -16,6 +16,7 @@ void BroadcastSysColorChange()
 void Configure()
 {
     QApplication::setQuitOnLastWindowClosed(false);
+    SetInputServices({IsDialogMessageA, PostMessageA});
     InstallKeyboardFilter();
     gdi::SetSysColorChangeHook(BroadcastSysColorChange);
 }
