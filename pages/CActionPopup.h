@@ -6,7 +6,7 @@
 // own: the actions it guards always set the flag when they end.
 #pragma once
 
-#include "app/CWizardPage.h"
+#include "frame/CWizardPage.h"
 #include "skin/CPictureStatic.h"
 #include "skin/CSkinLabel.h"
 

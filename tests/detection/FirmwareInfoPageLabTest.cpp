@@ -2,7 +2,7 @@
 // initialisation, the version text appears when router-sim answers, Start and
 // Exit ask the main window, and a late answer still reaches the shared state.
 #include "app/CUpgradeApp.h"
-#include "app/WizardMessages.h"
+#include "frame/WizardMessages.h"
 #include "pages/CFirmwareInfoPage.h"
 #include "res/resource.h"
 #include "tests/detection/DetectionLabFixture.h"

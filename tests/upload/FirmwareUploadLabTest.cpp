@@ -4,7 +4,7 @@
 // request went out, and the upload page driving a real worker.
 #include "tests/support/Base64Decode.h"
 #include "app/UpgradeContext.h"
-#include "app/WizardMessages.h"
+#include "frame/WizardMessages.h"
 #include "pages/CUploadPage.h"
 #include "platform/kernel/Paths.h"
 #include "res/resource.h"

@@ -5,7 +5,7 @@
 // router that never answers. Program time runs 50 times faster than real
 // time, so the 20-second first search and the popups' ticks pass quickly.
 #include "app/UpgradeContext.h"
-#include "app/WizardMessages.h"
+#include "frame/WizardMessages.h"
 #include "pages/CUpgradeLangPage.h"
 #include "platform/Clock.h"
 #include "res/resource.h"

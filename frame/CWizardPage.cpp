@@ -1,6 +1,6 @@
-#include "app/CWizardPage.h"
+#include "frame/CWizardPage.h"
 
-#include "app/WizardMessages.h"
+#include "frame/WizardMessages.h"
 
 BEGIN_MESSAGE_MAP(CWizardPage, CDialog)
 ON_WM_CTLCOLOR()

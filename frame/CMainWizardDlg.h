@@ -3,7 +3,7 @@
 // following the page that has just become active.
 #pragma once
 
-#include "app/CSkinDialog.h"
+#include "frame/CSkinDialog.h"
 #include "skin/CHoverButtonEx.h"
 #include "skin/CPictureStatic.h"
 #include "skin/CSkinLabel.h"

@@ -1,4 +1,4 @@
-#include "app/CSkinDialog.h"
+#include "frame/CSkinDialog.h"
 
 #include "res/resource.h"
 

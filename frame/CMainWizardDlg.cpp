@@ -1,7 +1,7 @@
-#include "app/CMainWizardDlg.h"
+#include "frame/CMainWizardDlg.h"
 
 #include "app/CUpgradeApp.h"
-#include "app/WizardMessages.h"
+#include "frame/WizardMessages.h"
 #include "res/resource.h"
 
 namespace {

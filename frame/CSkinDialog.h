@@ -3,7 +3,7 @@
 // through the active page, and can be dragged by its uncovered area.
 #pragma once
 
-#include "app/CWizardPage.h"
+#include "frame/CWizardPage.h"
 #include "platform/afxwin.h"
 
 class CSkinDialog : public CDialog {
