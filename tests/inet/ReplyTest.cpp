@@ -1,6 +1,6 @@
 // Reading the reply: compressed bodies decoded on request, error statuses
 // visible to the caller, long replies collected whole.
-#include "tests/inet/ScriptedHttpServer.h"
+#include "tests/support/http/ScriptedHttpServer.h"
 #include "tests/inet/UploadDrivers.h"
 
 #include <gmock/gmock.h>

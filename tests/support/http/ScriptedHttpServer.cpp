@@ -1,4 +1,4 @@
-#include "tests/inet/ScriptedHttpServer.h"
+#include "tests/support/http/ScriptedHttpServer.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
