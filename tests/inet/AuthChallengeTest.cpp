@@ -6,6 +6,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+using namespace httptest;
 using namespace inettest;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;

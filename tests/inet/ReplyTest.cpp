@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+using namespace httptest;
 using namespace inettest;
 using ::testing::ElementsAre;
 using ::testing::EndsWith;

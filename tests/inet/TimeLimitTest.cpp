@@ -10,6 +10,7 @@
 
 #include <future>
 
+using namespace httptest;
 using namespace inettest;
 using namespace std::chrono_literals;
 using ::testing::AnyOf;

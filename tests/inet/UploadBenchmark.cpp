@@ -11,7 +11,7 @@
 
 #include <string>
 
-using namespace inettest;
+using namespace httptest;
 
 namespace {
 

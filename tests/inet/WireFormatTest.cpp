@@ -9,6 +9,7 @@
 #include <numeric>
 #include <random>
 
+using namespace httptest;
 using namespace inettest;
 using ::testing::ElementsAreArray;
 

@@ -5,14 +5,16 @@
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <stdexcept>
 
-namespace inettest {
+namespace httptest {
 namespace {
 
 std::string Lower(std::string text)
@@ -21,19 +23,58 @@ std::string Lower(std::string text)
     return text;
 }
 
-int ListenOnLoopback(std::uint16_t* port, int backlog)
+std::string Trim(const std::string& text)
 {
-    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    if (fd < 0)
-        throw std::runtime_error("socket");
+    std::size_t first = text.find_first_not_of(" \t");
+    std::size_t last = text.find_last_not_of(" \t");
+    return first == std::string::npos ? std::string() : text.substr(first, last - first + 1);
+}
+
+const char* ReasonOf(int status)
+{
+    switch (status) {
+    case 200: return "OK";
+    case 302: return "Found";
+    case 401: return "Unauthorized";
+    case 403: return "Forbidden";
+    case 404: return "Not Found";
+    case 500: return "Internal Server Error";
+    case 503: return "Service Unavailable";
+    default: return "Status";
+    }
+}
+
+// A listener on 127.0.0.1:*port (0: a free port, written back); -1 with the
+// reason in *error when the port cannot be had.
+int TryListenOnLoopback(std::uint16_t* port, int backlog, std::string* error)
+{
+    int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    int on = 1;
+    if (fd >= 0)
+        ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof(on));
     sockaddr_in address{};
     address.sin_family = AF_INET;
+    address.sin_port = htons(*port);
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 || ::listen(fd, backlog) != 0)
-        throw std::runtime_error("bind/listen");
+    if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 ||
+        ::listen(fd, backlog) != 0) {
+        *error = "cannot listen on 127.0.0.1:" + std::to_string(*port) + ": " + std::strerror(errno);
+        if (fd >= 0)
+            ::close(fd);
+        return -1;
+    }
     socklen_t length = sizeof(address);
     ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
     *port = ntohs(address.sin_port);
+    return fd;
+}
+
+int ListenOnLoopback(std::uint16_t* port, int backlog)
+{
+    std::string error;
+    int fd = TryListenOnLoopback(port, backlog, &error);
+    if (fd < 0)
+        throw std::runtime_error(error);
     return fd;
 }
 
@@ -96,6 +137,46 @@ std::vector<std::string> CapturedRequest::LinesNamed(const std::string& name) co
     return found;
 }
 
+std::vector<std::string> CapturedRequest::Values(const std::string& name) const
+{
+    std::vector<std::string> values;
+    for (const std::string& line : LinesNamed(name))
+        values.push_back(Trim(line.substr(line.find(':') + 1)));
+    return values;
+}
+
+ScriptedReply::operator ScriptStep() const
+{
+    ScriptStep step;
+    if (ending == Ending::NoReply) {
+        step.closeAfterReply = true;
+        return step;
+    }
+    step.reply = "HTTP/1.1 " + std::to_string(status) + " " + ReasonOf(status) + "\r\n";
+    for (const std::string& line : headers)
+        step.reply += line + "\r\n";
+    step.reply += "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n";
+    bool cut = ending == Ending::CutBody;
+    step.reply += cut ? body.substr(0, body.size() / 2) : body;
+    step.closeAfterReply = cut;
+    return step;
+}
+
+std::string Gzip(const std::string& text)
+{
+    z_stream stream{};
+    deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY);
+    std::string out(deflateBound(&stream, text.size()) + 32, '\0');
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
+    stream.avail_in = static_cast<uInt>(text.size());
+    stream.next_out = reinterpret_cast<Bytef*>(out.data());
+    stream.avail_out = static_cast<uInt>(out.size());
+    deflate(&stream, Z_FINISH);
+    out.resize(stream.total_out);
+    deflateEnd(&stream);
+    return out;
+}
+
 ScriptStep ReplyWith(std::string reply, bool close)
 {
     ScriptStep step;
@@ -110,19 +191,36 @@ std::string HttpReply(const std::string& status, const std::string& body, const 
            "\r\n" + body;
 }
 
-ScriptedHttpServer::ScriptedHttpServer(std::vector<ScriptStep> script) : m_script(std::move(script))
+ScriptedHttpServer::ScriptedHttpServer(std::vector<ScriptStep> script, std::uint16_t port, OffScript offScript)
+    : m_port(port), m_offScript(offScript), m_script(std::move(script))
 {
-    m_listener = ListenOnLoopback(&m_port, 16);
-    m_acceptor = std::thread([this] { AcceptLoop(); });
+    m_listener = TryListenOnLoopback(&m_port, 16, &m_error);
+    if (m_listener >= 0)
+        m_acceptor = std::thread([this] { AcceptLoop(); });
 }
 
 ScriptedHttpServer::~ScriptedHttpServer()
 {
     m_stopping = true;
-    m_acceptor.join();
+    if (m_acceptor.joinable())
+        m_acceptor.join();
     for (std::thread& thread : m_threads)
         thread.join();
-    ::close(m_listener);
+    if (m_listener >= 0)
+        ::close(m_listener);
+}
+
+void ScriptedHttpServer::Script(std::vector<ScriptStep> script)
+{
+    std::lock_guard lock(m_mutex);
+    m_script = std::move(script);
+    m_nextStep = 0;
+}
+
+bool ScriptedHttpServer::WaitForRequests(std::size_t n, std::chrono::milliseconds limit)
+{
+    std::unique_lock lock(m_mutex);
+    return m_recorded.wait_for(lock, limit, [&] { return m_requests.size() >= n; });
 }
 
 std::vector<CapturedRequest> ScriptedHttpServer::Requests(std::size_t n, std::chrono::milliseconds wait)
@@ -238,6 +336,8 @@ ScriptStep ScriptedHttpServer::NextStep()
     std::lock_guard lock(m_mutex);
     if (m_nextStep < m_script.size())
         return m_script[m_nextStep++];
+    if (m_offScript == OffScript::RepeatLast)
+        return m_script.empty() ? ScriptStep(ScriptedReply{}) : m_script.back();
     return ReplyWith(HttpReply("500 Off Script", "unexpected request"), true);
 }
 
@@ -279,4 +379,4 @@ FullBacklogListener::~FullBacklogListener()
     ::close(m_listener);
 }
 
-} // namespace inettest
+} // namespace httptest
