@@ -4,7 +4,7 @@
 // the busy popup.
 #include "app/UpgradeContext.h"
 #include "platform/Clock.h"
-#include "tests/upload/CaptureServer.h"
+#include "tests/support/http/ScriptedHttpServer.h"
 #include "tests/upload/UploadTestSupport.h"
 #include "upload/LanguagePackWorker.h"
 
@@ -15,6 +15,7 @@
 
 namespace {
 
+using namespace httptest;
 using namespace uploadtest;
 
 constexpr char kWrongFile[] = "Upgrade file is not the correct type or version for this device. Upgrade failed.\n"
@@ -67,7 +68,7 @@ protected:
 
     std::string Url() const { return "http://127.0.0.1:" + std::to_string(server.Port()) + "/upload_lang.cgi"; }
 
-    CaptureServer server;
+    ScriptedHttpServer server{{}, 0, OffScript::RepeatLast};
     BoxRecorder boxes;
     StatusWindow owner;
     LanguagePackUpload upload;
@@ -123,11 +124,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(LanguagePackWorkerTest, TransportFailureIsAFailedAttemptWithoutABox)
 {
-    std::uint16_t unused;
-    {
-        CaptureServer gone;
-        unused = gone.Port();
-    }
+    std::uint16_t unused = ClosedPort();
     RunWorker("http://127.0.0.1:" + std::to_string(unused) + "/upload_lang.cgi");
     EXPECT_FALSE(upload.m_bUploadOk);
     EXPECT_EQ(UpgradeContext.actionFailed.load(), 1);
