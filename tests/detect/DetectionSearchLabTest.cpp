@@ -1,6 +1,6 @@
 // The search when no router answers: how many discovery requests leave, when,
 // from which interface and socket, and when the procedure gives up.
-#include "tests/detection/DetectionLabFixture.h"
+#include "tests/detect/DetectionLabFixture.h"
 
 #include <set>
 

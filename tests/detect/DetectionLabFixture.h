@@ -12,8 +12,8 @@
 #include "detect/UdpEndpointTable.h"
 #include "platform/Clock.h"
 #include "platform/testing/Testing.h"
-#include "tests/detection/ProbePage.h"
-#include "tests/detection/RouterWire.h"
+#include "tests/detect/ProbePage.h"
+#include "tests/detect/RouterWire.h"
 #include "tests/support/lab/Lab.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 // language-pack page the end of the search. Nothing reaches the network, so
 // this runs outside the lab.
 #include "detect/DetectionTexts.h"
-#include "tests/detection/DetectionLabFixture.h"
+#include "tests/detect/DetectionLabFixture.h"
 
 namespace detection_test {
 namespace {

@@ -3,8 +3,8 @@
 // interface the set request leaves from.
 #include "detect/DetectionTexts.h"
 #include "detect/DiscoveryPacket.h"
-#include "tests/detection/DetectionLabFixture.h"
-#include "tests/detection/ForeignSender.h"
+#include "tests/detect/DetectionLabFixture.h"
+#include "tests/detect/ForeignSender.h"
 
 namespace detection_test {
 namespace {

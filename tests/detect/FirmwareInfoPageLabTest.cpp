@@ -5,7 +5,7 @@
 #include "frame/WizardMessages.h"
 #include "pages/CFirmwareInfoPage.h"
 #include "res/resource.h"
-#include "tests/detection/DetectionLabFixture.h"
+#include "tests/detect/DetectionLabFixture.h"
 
 #include <QTest>
 

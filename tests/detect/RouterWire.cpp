@@ -1,4 +1,4 @@
-#include "tests/detection/RouterWire.h"
+#include "tests/detect/RouterWire.h"
 
 #include "platform/testing/Testing.h"
 

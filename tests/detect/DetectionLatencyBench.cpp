@@ -8,7 +8,7 @@
 #include "detect/UdpEndpointTable.h"
 #include "platform/Clock.h"
 #include "platform/Startup.h"
-#include "tests/detection/ProbePage.h"
+#include "tests/detect/ProbePage.h"
 #include "tests/support/lab/Lab.h"
 #include "tests/support/lab/RouterSim.h"
 

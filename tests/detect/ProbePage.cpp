@@ -1,4 +1,4 @@
-#include "tests/detection/ProbePage.h"
+#include "tests/detect/ProbePage.h"
 
 #include "app/UpgradeContext.h"
 #include "detect/DetectionMessages.h"

@@ -1,4 +1,4 @@
-#include "tests/detection/ForeignSender.h"
+#include "tests/detect/ForeignSender.h"
 
 #include "tests/support/lab/Lab.h"
 
