@@ -208,10 +208,10 @@ public:
     void Reschedule() override { TimerService::Reschedule(); }
 };
 
-TimersForClock g_timersForClock;
-
+// Never destroyed, like the service itself, so that the clock can still
+// reach it while the process ends.
 struct Registration {
-    Registration() { SetClockTimers(&g_timersForClock); }
+    Registration() { SetClockTimers(new TimersForClock); }
 } g_registration;
 
 } // namespace
