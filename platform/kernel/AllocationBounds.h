@@ -5,10 +5,10 @@
 
 #include <cstddef>
 
-namespace platform::gdi {
+namespace platform::kernel {
 
 // When p lies inside a live GlobalAlloc block, gives that block's start and
 // size. A block of 0 bytes contains only its start.
 bool FindAllocationBounds(const void* p, const void** base, std::size_t* size);
 
-} // namespace platform::gdi
+} // namespace platform::kernel

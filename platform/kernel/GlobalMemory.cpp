@@ -52,7 +52,7 @@ HGLOBAL GlobalFree(HGLOBAL memory)
     return nullptr;
 }
 
-namespace platform::gdi {
+namespace platform::kernel {
 
 bool FindAllocationBounds(const void* p, const void** base, std::size_t* size)
 {
@@ -73,4 +73,4 @@ bool FindAllocationBounds(const void* p, const void** base, std::size_t* size)
     return true;
 }
 
-} // namespace platform::gdi
+} // namespace platform::kernel
