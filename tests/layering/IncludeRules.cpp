@@ -157,6 +157,8 @@ Rules ReadRules(const std::string& text)
                     area.uses.push_back(words[i]);
             }
             rules.areas.push_back(area);
+        } else if (words[0] == "sources" && words.size() >= 2) {
+            rules.sources[words[1]].insert(words.begin() + 2, words.end());
         } else if (words[0] == "face" && words.size() == 3) {
             rules.faces[words[1]] = words[2];
         } else if (words[0] == "system" && words.size() >= 2) {

@@ -22,6 +22,7 @@ struct Rules {
     std::map<std::string, std::string> faces;      // "Clock.h" -> "clock"
     std::set<std::string> systemFolders;           // the program's own code
     std::set<std::string> separateFolders;         // tools: nothing of the program
+    std::map<std::string, std::set<std::string>> sources; // area -> its listed .cpp files
 
     const Area* Find(const std::string& name) const;
     // True when `upper` reaches `lower` through declared uses.

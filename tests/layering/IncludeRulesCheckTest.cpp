@@ -15,6 +15,7 @@ area gdi uses win32 kernel wraps Qt
 area inet uses win32 kernel wraps libcurl
 area user uses win32 gdi wraps Qt
 face afxwin.h user
+sources gdi Blit.cpp Text.cpp
 system app skin
 separate tools
 )";
@@ -111,6 +112,7 @@ TEST(ReadRules, ReadsAreasInOrderWithUsesAndWrappedLibraries)
     EXPECT_EQ(rules.areas[3].uses, (std::vector<std::string>{"win32", "kernel"}));
     EXPECT_EQ(rules.areas[3].wraps, (std::set<std::string>{"libcurl"}));
     EXPECT_EQ(rules.faces.at("afxwin.h"), "user");
+    EXPECT_EQ(rules.sources.at("gdi"), (std::set<std::string>{"Blit.cpp", "Text.cpp"}));
     EXPECT_EQ(rules.systemFolders, (std::set<std::string>{"app", "skin"}));
     EXPECT_TRUE(rules.Reaches("user", "kernel"));
     EXPECT_FALSE(rules.Reaches("kernel", "user"));

@@ -75,6 +75,23 @@ TEST_F(SourceTreeIncludes, ToolsIncludeNothingOfTheProgram)
     EXPECT_GT(files, 10);
 }
 
+TEST_F(SourceTreeIncludes, EveryPlatformSourceIsInItsAreasList)
+{
+    const fs::path root = fs::path(FWU_SOURCE_ROOT) / "platform";
+    std::string unlisted;
+    for (const auto& entry : fs::recursive_directory_iterator(root)) {
+        if (!entry.is_regular_file() || entry.path().extension() != ".cpp")
+            continue;
+        fs::path relative = fs::relative(entry.path(), root);
+        std::string area = relative.begin()->string();
+        std::string file = fs::relative(entry.path(), root / area).generic_string();
+        if (!rules.sources[area].count(file))
+            unlisted += "platform/" + relative.generic_string() + " is not in the SOURCES of platform/" + area +
+                        "/CMakeLists.txt\n";
+    }
+    EXPECT_TRUE(unlisted.empty()) << unlisted;
+}
+
 TEST_F(SourceTreeIncludes, AreasUseOnlyAreasDeclaredBelowThem)
 {
     ASSERT_FALSE(rules.areas.empty());
