@@ -1,6 +1,6 @@
 #include "app/CUpgradeApp.h"
 
-#include "app/CMainWizardDlg.h"
+#include "frame/CMainWizardDlg.h"
 #include "pages/CExitPage.h"
 #include "pages/CFirmwareInfoPage.h"
 #include "pages/CLanguagePage.h"

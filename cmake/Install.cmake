@@ -23,11 +23,6 @@
 #
 # The Debian package: cpack --config build/CPackConfig.cmake
 
-if(NOT TARGET fwupgrade)
-  message(STATUS "Install: the program is not built yet (pages missing); no install rules, no package")
-  return()
-endif()
-
 include(GNUInstallDirs)
 
 # Private files of one program go to lib/<name>, not to the multiarch library
@@ -90,10 +85,8 @@ add_custom_target(fwu_icons ALL DEPENDS ${fwu_icon_pngs})
 add_dependencies(fwu_icons fwu_skin)
 
 # --- Optional: the router simulator ---------------------------------------------
-if(TARGET router-sim)
-  install(TARGETS router-sim RUNTIME DESTINATION ${FWU_INSTALL_PROGRAM_DIR}
-          COMPONENT simulator EXCLUDE_FROM_ALL)
-endif()
+install(TARGETS router-sim RUNTIME DESTINATION ${FWU_INSTALL_PROGRAM_DIR}
+        COMPONENT simulator EXCLUDE_FROM_ALL)
 
 # --- Debian package ----------------------------------------------------------------
 set(CPACK_GENERATOR DEB)

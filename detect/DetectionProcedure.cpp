@@ -8,7 +8,7 @@
 #include "detect/ReplyAcceptance.h"
 #include "detect/SequenceNumber.h"
 #include "detect/UdpEndpointTable.h"
-#include "res/resource.h"
+#include "frame/WarningBox.h"
 #include "skin/CSkinLabel.h"
 
 #include <cstring>
@@ -308,9 +308,7 @@ void DetectionProcedure::CloseSupersededEndpoint()
 
 void DetectionProcedure::ShowCommunicationError()
 {
-    char caption[64] = {};
-    LoadStringA(AfxGetResourceHandle(), IDS_WARNING, caption, sizeof caption);
-    ::MessageBoxA(PageWindow(), kCommunicationErrorText, caption, MB_ICONWARNING | MB_OK);
+    ShowWarningBox(PageWindow(), kCommunicationErrorText);
 }
 
 void DetectionProcedure::EndSearch()

@@ -8,7 +8,7 @@
 // those instead, so that no other action's end closes it.
 #pragma once
 
-#include "app/CWizardPage.h"
+#include "frame/CWizardPage.h"
 #include "skin/CPictureStatic.h"
 #include "skin/CSkinLabel.h"
 

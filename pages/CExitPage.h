@@ -1,7 +1,7 @@
 // The last page: closing texts and the button that ends the wizard.
 #pragma once
 
-#include "app/CWizardPage.h"
+#include "frame/CWizardPage.h"
 #include "skin/CHoverButtonEx.h"
 #include "skin/CPictureStatic.h"
 #include "skin/CSkinLabel.h"

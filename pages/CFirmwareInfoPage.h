@@ -4,7 +4,7 @@
 // on behind it.
 #pragma once
 
-#include "app/CWizardPage.h"
+#include "frame/CWizardPage.h"
 #include "detect/DetectionProcedure.h"
 #include "detect/DeviceInfo.h"
 #include "skin/CHoverButtonEx.h"

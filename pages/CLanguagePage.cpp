@@ -2,7 +2,7 @@
 
 #include "app/CUpgradeApp.h"
 #include "app/UpgradeContext.h"
-#include "app/WizardMessages.h"
+#include "frame/WizardMessages.h"
 #include "res/resource.h"
 
 BEGIN_MESSAGE_MAP(CLanguagePage, CWizardPage)

@@ -1,7 +1,7 @@
 // First page: the language the language pack will be chosen in.
 #pragma once
 
-#include "app/CWizardPage.h"
+#include "frame/CWizardPage.h"
 #include "skin/CHoverButtonEx.h"
 #include "skin/CPictureStatic.h"
 #include "skin/CSkinLabel.h"

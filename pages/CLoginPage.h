@@ -1,7 +1,7 @@
 // Third page: the router's address, user name and password.
 #pragma once
 
-#include "app/CWizardPage.h"
+#include "frame/CWizardPage.h"
 #include "skin/CPictureStatic.h"
 #include "skin/CSkinLabel.h"
 

@@ -2,7 +2,8 @@
 
 #include "app/CUpgradeApp.h"
 #include "app/UpgradeContext.h"
-#include "app/WizardMessages.h"
+#include "frame/WarningBox.h"
+#include "frame/WizardMessages.h"
 #include "detect/DetectionMessages.h"
 #include "pages/CActionPopup.h"
 #include "res/resource.h"
@@ -17,13 +18,6 @@ constexpr UINT kDetectButtonDelayMs = 500;
 // The router may still be settling after the first attempt's reply.
 constexpr DWORD kBeforeAttemptMs = 2000;
 constexpr int kAttempts = 2;
-
-void ShowWarning(HWND owner, LPCSTR text)
-{
-    char caption[64] = {};
-    LoadStringA(AfxGetResourceHandle(), IDS_WARNING, caption, sizeof(caption));
-    MessageBoxA(owner, text, caption, MB_ICONWARNING | MB_OK);
-}
 
 } // namespace
 
@@ -168,7 +162,7 @@ CUpgradeLangPage::Attempt CUpgradeLangPage::RunAttempt()
         if (!file.IsOpen()) {
             CString text;
             text.Format("%s file not found.", m_packPath.GetString());
-            ShowWarning(m_hWnd, text);
+            ShowWarningBox(m_hWnd, text);
             if (CWnd* parent = GetParent())
                 parent->PostMessage(WM_WIZARD_COMMAND, WIZARD_CMD_CLOSE, 0);
             return Attempt::Stopped;

@@ -6,7 +6,7 @@
 // failure after a second attempt and offers its Exit button.
 #pragma once
 
-#include "app/CWizardPage.h"
+#include "frame/CWizardPage.h"
 #include "detect/DetectionProcedure.h"
 #include "skin/CHoverButtonEx.h"
 #include "skin/CPictureStatic.h"

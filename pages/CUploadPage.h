@@ -5,7 +5,7 @@
 // message-file text and asks the main window to close the wizard.
 #pragma once
 
-#include "app/CWizardPage.h"
+#include "frame/CWizardPage.h"
 #include "skin/CPictureStatic.h"
 #include "skin/CSkinLabel.h"
 

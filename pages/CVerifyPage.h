@@ -2,7 +2,7 @@
 // and the address the user gave.
 #pragma once
 
-#include "app/CWizardPage.h"
+#include "frame/CWizardPage.h"
 #include "skin/CPictureStatic.h"
 #include "skin/CSkinLabel.h"
 

@@ -94,7 +94,7 @@ protected:                                                   \
          return AFX_THIS(t)->OnEraseBkgnd(CDC::FromHandle(reinterpret_cast<HDC>(w)));                     \
      }},
 #define ON_WM_CTLCOLOR()                                                                                   \
-    {WM_CTLCOLOR, 0, 0, 0, [](CCmdTarget* t, WPARAM w, LPARAM l) -> LRESULT {                              \
+    {WM_CTLCOLOR, 0, 0, 0, [](CCmdTarget* t, WPARAM, LPARAM l) -> LRESULT {                                \
          auto* info = reinterpret_cast<const AfxCtlColorInfo*>(l);                                         \
          return reinterpret_cast<LRESULT>(                                                                 \
              AFX_THIS(t)->OnCtlColor(CDC::FromHandle(info->dc), CWnd::FromHandle(info->control), info->ctlType)); \

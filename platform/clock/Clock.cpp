@@ -1,6 +1,6 @@
 #include "platform/Clock.h"
 
-#include "platform/qt/TimerService.h"
+#include "platform/clock/ClockTimers.h"
 
 #include <atomic>
 #include <chrono>
@@ -20,6 +20,33 @@ struct ClockState {
     double rate = 1.0;
     bool stepped = false;
 };
+
+std::atomic<ClockTimers*> g_timers{nullptr};
+
+// Calls on the registered timers; nothing to do when none are.
+bool NextDue(std::uint64_t* due)
+{
+    ClockTimers* t = g_timers.load();
+    return t && t->NextDue(due);
+}
+
+void FireDue()
+{
+    if (ClockTimers* t = g_timers.load())
+        t->FireDue();
+}
+
+void DrainPosted()
+{
+    if (ClockTimers* t = g_timers.load())
+        t->DrainPosted();
+}
+
+void Reschedule()
+{
+    if (ClockTimers* t = g_timers.load())
+        t->Reschedule();
+}
 
 ClockState& State()
 {
@@ -47,6 +74,8 @@ void Rebase(ClockState& s)
 
 } // namespace
 
+void SetClockTimers(ClockTimers* timers) { g_timers.store(timers); }
+
 std::uint64_t Clock::NowMs()
 {
     auto& s = State();
@@ -62,7 +91,7 @@ void Clock::SetRate(double rate)
         Rebase(s);
         s.rate = rate > 0 ? rate : 1.0;
     }
-    TimerService::Reschedule();
+    Reschedule();
 }
 
 double Clock::Rate()
@@ -80,7 +109,7 @@ void Clock::SetStepped(bool stepped)
         Rebase(s);
         s.stepped = stepped;
     }
-    TimerService::Reschedule();
+    Reschedule();
 }
 
 bool Clock::IsStepped()
@@ -95,7 +124,7 @@ void Clock::Advance(std::uint64_t ms)
     std::uint64_t target = NowMs() + ms;
     for (;;) {
         std::uint64_t due = 0;
-        if (!TimerService::NextDue(&due) || due > target)
+        if (!NextDue(&due) || due > target)
             break;
         {
             auto& s = State();
@@ -103,8 +132,8 @@ void Clock::Advance(std::uint64_t ms)
             if (s.stepped && due > s.programBase)
                 s.programBase = static_cast<double>(due);
         }
-        TimerService::FireDue();
-        TimerService::DrainPosted();
+        FireDue();
+        DrainPosted();
     }
     {
         auto& s = State();
@@ -112,7 +141,7 @@ void Clock::Advance(std::uint64_t ms)
         if (s.stepped && static_cast<double>(target) > s.programBase)
             s.programBase = static_cast<double>(target);
     }
-    TimerService::DrainPosted();
+    DrainPosted();
 }
 
 std::int64_t Clock::RealDelayUntil(std::uint64_t programMs)
@@ -135,7 +164,7 @@ void Clock::Sleep(std::uint64_t ms)
         s.programBase += static_cast<double>(ms);
         lock.unlock();
         // Timers that fell due while this thread slept fire once messages flow again.
-        TimerService::Reschedule();
+        Reschedule();
         return;
     }
     double realMs = static_cast<double>(ms) / s.rate;
@@ -152,7 +181,7 @@ void Clock::Reset()
         s.rate = 1.0;
         s.stepped = false;
     }
-    TimerService::Reschedule();
+    Reschedule();
 }
 
 } // namespace platform

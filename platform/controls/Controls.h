@@ -1,4 +1,5 @@
-// Window procedures of the standard controls.
+// Window procedures of the standard controls. StandardClasses.cpp hands
+// them to the window manager under their class names.
 #pragma once
 
 #include "platform/win32/user.h"
@@ -12,6 +13,5 @@ LRESULT ComboBoxProc(HWND, UINT, WPARAM, LPARAM);
 LRESULT IpAddressProc(HWND, UINT, WPARAM, LPARAM);
 LRESULT ProgressProc(HWND, UINT, WPARAM, LPARAM);
 LRESULT ToolTipProc(HWND, UINT, WPARAM, LPARAM);
-LRESULT DialogProc(HWND, UINT, WPARAM, LPARAM);
 
 } // namespace platform::controls

@@ -53,7 +53,7 @@ void PaintText(Window* w, HDC dc, const RECT& client)
         SelectObject(dc, oldFont);
 }
 
-void PaintFrame(Window* w, HDC dc, const RECT& client, COLORREF colour, bool filled)
+void PaintFrame(Window*, HDC dc, const RECT& client, COLORREF colour, bool filled)
 {
     HBRUSH brush = CreateSolidBrush(colour);
     if (filled) {

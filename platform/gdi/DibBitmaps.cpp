@@ -1,8 +1,8 @@
 // CreateDIBitmap: packed bitmaps to screen-format bitmaps, with every pointer
 // checked against the GlobalAlloc block holding the bitmap.
-#include "platform/gdi/AllocationBounds.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/DibDecoder.h"
+#include "platform/kernel/AllocationBounds.h"
 
 #include <cstring>
 
@@ -16,7 +16,7 @@ std::size_t ReadableFrom(const void* p, const void** block = nullptr)
 {
     const void* base = nullptr;
     std::size_t size = 0;
-    if (!p || !FindAllocationBounds(p, &base, &size))
+    if (!p || !platform::kernel::FindAllocationBounds(p, &base, &size))
         return 0;
     if (block)
         *block = base;

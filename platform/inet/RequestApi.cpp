@@ -113,8 +113,8 @@ BOOL HttpAddRequestHeadersA(HINTERNET request, LPCSTR headers, DWORD length, DWO
     });
 }
 
-BOOL HttpSendRequestExA(HINTERNET request, LPINTERNET_BUFFERSA buffersIn, LPINTERNET_BUFFERSA buffersOut, DWORD flags,
-                        DWORD_PTR context)
+BOOL HttpSendRequestExA(HINTERNET request, LPINTERNET_BUFFERSA buffersIn, LPINTERNET_BUFFERSA /*buffersOut*/,
+                        DWORD /*flags*/, DWORD_PTR /*context*/)
 {
     return NoThrow(FALSE, [&]() -> BOOL {
         std::shared_ptr<InetRequest> target = FindRequest(request);
@@ -152,7 +152,7 @@ BOOL InternetWriteFile(HINTERNET request, LPCVOID buffer, DWORD toWrite, LPDWORD
     });
 }
 
-BOOL HttpEndRequestA(HINTERNET request, LPINTERNET_BUFFERSA buffersOut, DWORD flags, DWORD_PTR context)
+BOOL HttpEndRequestA(HINTERNET request, LPINTERNET_BUFFERSA /*buffersOut*/, DWORD /*flags*/, DWORD_PTR /*context*/)
 {
     return NoThrow(FALSE, [&]() -> BOOL {
         std::shared_ptr<InetRequest> target = FindRequest(request);

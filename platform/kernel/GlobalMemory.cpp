@@ -1,6 +1,6 @@
 // The global heap: fixed blocks, recorded with their sizes so that the
 // drawing layer can bound reads through pointers into them.
-#include "platform/gdi/AllocationBounds.h"
+#include "platform/kernel/AllocationBounds.h"
 #include "platform/win32/kernel.h"
 
 #include <cstdint>
@@ -52,7 +52,7 @@ HGLOBAL GlobalFree(HGLOBAL memory)
     return nullptr;
 }
 
-namespace platform::gdi {
+namespace platform::kernel {
 
 bool FindAllocationBounds(const void* p, const void** base, std::size_t* size)
 {
@@ -73,4 +73,4 @@ bool FindAllocationBounds(const void* p, const void** base, std::size_t* size)
     return true;
 }
 
-} // namespace platform::gdi
+} // namespace platform::kernel

@@ -1,7 +1,7 @@
 #include "platform/CommandLine.h"
 
 #include "platform/Startup.h"
-#include "platform/testing/Testing.h"
+#include "platform/user/MessageBoxSeam.h"
 
 #include <QApplication>
 #include <QtGlobal>

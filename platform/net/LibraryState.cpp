@@ -1,6 +1,6 @@
 #include "platform/net/LibraryState.h"
 
-#include "platform/net/WinsockErrors.h"
+#include "platform/win32/WinsockErrors.h"
 #include "platform/win32/types.h"
 
 #include <mutex>

@@ -1,7 +1,7 @@
 #include "platform/net/PosixSockets.h"
 
 #include "platform/net/InterfaceList.h"
-#include "platform/net/WinsockErrors.h"
+#include "platform/win32/WinsockErrors.h"
 
 #include <arpa/inet.h>
 #include <cerrno>

@@ -1,6 +1,6 @@
 // The operating system's side of the sockets library: thin calls over POSIX
 // sockets that speak in plain integers and report failures as the library's
-// error numbers (platform/net/WinsockErrors.h). Neither this header nor its
+// error numbers (platform/win32/WinsockErrors.h). Neither this header nor its
 // callers see the system's socket headers, whose names clash with the
 // library's.
 #pragma once

@@ -1,6 +1,6 @@
 #include "platform/net/ReadNotifier.h"
 
-#include "platform/net/WinsockErrors.h"
+#include "platform/win32/WinsockErrors.h"
 #include "platform/win32/user.h"
 
 #include <QCoreApplication>

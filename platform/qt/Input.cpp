@@ -15,6 +15,12 @@ namespace platform {
 namespace {
 
 PreTranslateHook g_hook = nullptr;
+InputServices g_services;
+
+BOOL PostInput(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return g_services.postMessage && g_services.postMessage(window, message, wParam, lParam);
+}
 
 struct CaptionDrag {
     HWND window = nullptr;
@@ -69,13 +75,15 @@ protected:
         if (!FromHandle(msg.hwnd))
             return true;
         Window* top = TopLevelOf(window);
-        return top && top->isDialog && IsDialogMessageA(top->handle, &msg);
+        return top && top->isDialog && g_services.isDialogMessage && g_services.isDialogMessage(top->handle, &msg);
     }
 };
 
 } // namespace
 
 void SetPreTranslateHook(PreTranslateHook hook) { g_hook = hook; }
+
+void SetInputServices(const InputServices& services) { g_services = services; }
 
 LRESULT DeliverInput(Window* window, UINT message, WPARAM wParam, LPARAM lParam)
 {
@@ -121,7 +129,7 @@ void OnMouseMoveForTracking(Window* window)
         // Hover tracking ends once the notification is generated.
         w->trackFlags &= ~static_cast<DWORD>(TME_HOVER);
         QPoint p = w->widget->mapFromGlobal(QCursor::pos()) - w->ClientOrigin();
-        PostMessageA(handle, WM_MOUSEHOVER, 0, MAKELPARAM(static_cast<WORD>(p.x()), static_cast<WORD>(p.y())));
+        PostInput(handle, WM_MOUSEHOVER, 0, MAKELPARAM(static_cast<WORD>(p.x()), static_cast<WORD>(p.y())));
     });
 }
 
@@ -131,7 +139,7 @@ void OnMouseLeaveForTracking(Window* window)
     window->trackFlags = 0;
     ++window->hoverGeneration;
     if (wantedLeave)
-        PostMessageA(window->handle, WM_MOUSELEAVE, 0, 0);
+        PostInput(window->handle, WM_MOUSELEAVE, 0, 0);
 }
 
 Window* TopLevelOf(Window* window)

@@ -13,6 +13,15 @@ namespace platform {
 using PreTranslateHook = BOOL (*)(MSG* msg);
 void SetPreTranslateHook(PreTranslateHook hook);
 
+// What input handling needs of the window manager above it: keyboard
+// navigation in dialogs and posting the mouse tracking messages. The window
+// manager registers these when it configures the application.
+struct InputServices {
+    BOOL (*isDialogMessage)(HWND dialog, MSG* msg) = nullptr;
+    BOOL (*postMessage)(HWND window, UINT message, WPARAM wParam, LPARAM lParam) = nullptr;
+};
+void SetInputServices(const InputServices& services);
+
 // Runs an input message through the hook, then to the window.
 LRESULT DeliverInput(Window* window, UINT message, WPARAM wParam, LPARAM lParam);
 

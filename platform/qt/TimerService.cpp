@@ -1,6 +1,7 @@
 #include "platform/qt/TimerService.h"
 
 #include "platform/Clock.h"
+#include "platform/clock/ClockTimers.h"
 #include "platform/qt/MessageQueue.h"
 #include "platform/qt/ThreadHandoff.h"
 #include "platform/qt/Window.h"
@@ -197,6 +198,26 @@ void TimerService::Reschedule()
         QMetaObject::invokeMethod(&s, [&s] { s.Arm(); }, Qt::QueuedConnection);
     }
 }
+
+namespace {
+
+// The clock sits below the window timers and reaches them only through this.
+// Registered while static objects are made, before any timer can be set.
+class TimersForClock : public ClockTimers {
+public:
+    bool NextDue(std::uint64_t* due) override { return TimerService::NextDue(due); }
+    void FireDue() override { TimerService::FireDue(); }
+    void DrainPosted() override { TimerService::DrainPosted(); }
+    void Reschedule() override { TimerService::Reschedule(); }
+};
+
+// Never destroyed, like the service itself, so that the clock can still
+// reach it while the process ends.
+struct Registration {
+    Registration() { SetClockTimers(new TimersForClock); }
+} g_registration;
+
+} // namespace
 
 } // namespace platform
 

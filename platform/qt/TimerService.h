@@ -15,7 +15,8 @@ public:
     static BOOL Kill(HWND window, UINT_PTR id);
     static void KillAll(HWND window);
 
-    // For the clock: the earliest due time, posting due timers, draining.
+    // For the clock, through ClockTimers: the earliest due time, posting due
+    // timers, draining.
     static bool NextDue(std::uint64_t* due);
     static void FireDue();
     static void DrainPosted();

@@ -2,6 +2,7 @@
 // program never calls these.
 #pragma once
 
+#include "platform/user/MessageBoxSeam.h"
 #include "platform/win32/user.h"
 
 #include <functional>
@@ -12,22 +13,6 @@ class QWidget;
 class QImage;
 
 namespace platform::testing {
-
-struct MessageBoxInfo {
-    HWND owner;
-    std::string text;
-    std::string caption;
-    UINT type;
-    bool fromWorkerThread;
-};
-
-// Sees every message box before it is shown. Returning a button id (IDOK...)
-// answers the box without showing it; returning 0 shows the real box.
-using MessageBoxHandler = std::function<int(const MessageBoxInfo&)>;
-void SetMessageBoxHandler(MessageBoxHandler handler);
-
-// The message boxes open right now, innermost last.
-std::vector<HWND> OpenMessageBoxes();
 
 // Visible top-level windows, oldest first (dialogs, popups, message boxes).
 std::vector<HWND> VisibleTopLevelWindows();

@@ -14,3 +14,10 @@ HWND CreateDialogFromTemplate(UINT templateId, HWND parent, DLGPROC proc, LPARAM
 INT_PTR RunModalLoop(HWND dialog);
 
 } // namespace platform
+
+namespace platform::controls {
+
+// Window procedure of the dialog class "#32770".
+LRESULT DialogProc(HWND, UINT, WPARAM, LPARAM);
+
+} // namespace platform::controls

@@ -2,9 +2,9 @@
 #include "platform/qt/HostWidget.h"
 #include "platform/qt/Input.h"
 #include "platform/qt/MessageQueue.h"
-#include "platform/testing/Testing.h"
 #include "platform/user/Dialogs.h"
 #include "platform/user/Icons.h"
+#include "platform/user/MessageBoxSeam.h"
 #include "platform/user/WindowHooks.h"
 #include "platform/win32/gdi.h"
 

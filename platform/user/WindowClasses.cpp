@@ -1,6 +1,6 @@
 #include "platform/user/WindowClasses.h"
 
-#include "platform/controls/Controls.h"
+#include "platform/user/Dialogs.h"
 
 #include <algorithm>
 #include <cctype>
@@ -21,13 +21,6 @@ std::map<std::string, WindowClass>& Classes()
     static std::map<std::string, WindowClass> classes = [] {
         std::map<std::string, WindowClass> c;
         auto add = [&c](const char* name, WNDPROC proc) { c[Folded(name)] = WindowClass{name, proc, nullptr, nullptr}; };
-        add("Static", controls::StaticProc);
-        add("Button", controls::ButtonProc);
-        add("Edit", controls::EditProc);
-        add("ComboBox", controls::ComboBoxProc);
-        add("SysIPAddress32", controls::IpAddressProc);
-        add("msctls_progress32", controls::ProgressProc);
-        add("tooltips_class32", controls::ToolTipProc);
         add("#32770", controls::DialogProc);
         return c;
     }();
@@ -35,6 +28,11 @@ std::map<std::string, WindowClass>& Classes()
 }
 
 } // namespace
+
+void RegisterStandardClass(const char* name, WNDPROC proc)
+{
+    Classes()[Folded(name)] = WindowClass{name, proc, nullptr, nullptr};
+}
 
 const WindowClass* FindWindowClass(const char* name)
 {

@@ -1,4 +1,5 @@
-// Registered window classes, including the standard controls of the layer.
+// Registered window classes: the dialog class, the standard controls and the
+// program's own.
 #pragma once
 
 #include "platform/win32/user.h"
@@ -14,8 +15,11 @@ struct WindowClass {
     HCURSOR cursor = nullptr;
 };
 
-// Case-insensitive lookup, as on the original platform; registers the
-// standard controls on first use.
+// Case-insensitive lookup, as on the original platform.
 const WindowClass* FindWindowClass(const char* name);
+
+// The standard controls live above the window manager: they register their
+// classes through this while static objects are made, before any window.
+void RegisterStandardClass(const char* name, WNDPROC proc);
 
 } // namespace platform

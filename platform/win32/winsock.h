@@ -8,7 +8,7 @@
 // the same, the layouts and constants are the original library's.
 #pragma once
 
-#include "platform/net/WinsockErrors.h"
+#include "platform/win32/WinsockErrors.h"
 #include "platform/win32/types.h"
 
 // The C library declares u_char, u_short and u_int with these same types, and

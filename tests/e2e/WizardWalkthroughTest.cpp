@@ -2,7 +2,7 @@
 // French, detection, login, verify, a multi-megabyte firmware upload, the
 // language pack, the exit page. Saves a screenshot of every step when
 // FWU_SCREENSHOT_DIR names a folder (the demo uses this).
-#include "app/CMainWizardDlg.h"
+#include "frame/CMainWizardDlg.h"
 #include "app/CUpgradeApp.h"
 #include "app/UpgradeContext.h"
 #include "platform/Clock.h"

@@ -3,7 +3,7 @@
 #include "DibBuilder.h"
 #include "GdiTestSupport.h"
 
-#include "platform/gdi/AllocationBounds.h"
+#include "platform/kernel/AllocationBounds.h"
 #include "platform/gdi/BitmapResources.h"
 #include "platform/win32/kernel.h"
 
@@ -122,13 +122,13 @@ TEST(GlobalMemory, blocksKnowTheirBoundsUntilFreed)
     EXPECT_EQ(block[63], 0) << "GPTR zeroes the block";
     const void* base = nullptr;
     std::size_t size = 0;
-    ASSERT_TRUE(platform::gdi::FindAllocationBounds(block + 10, &base, &size));
+    ASSERT_TRUE(platform::kernel::FindAllocationBounds(block + 10, &base, &size));
     EXPECT_EQ(base, block);
     EXPECT_EQ(size, 64u);
-    EXPECT_TRUE(platform::gdi::FindAllocationBounds(block + 63, nullptr, nullptr));
-    EXPECT_FALSE(platform::gdi::FindAllocationBounds(block + 64, nullptr, nullptr));
+    EXPECT_TRUE(platform::kernel::FindAllocationBounds(block + 63, nullptr, nullptr));
+    EXPECT_FALSE(platform::kernel::FindAllocationBounds(block + 64, nullptr, nullptr));
     EXPECT_EQ(GlobalFree(block), nullptr);
-    EXPECT_FALSE(platform::gdi::FindAllocationBounds(block + 10, nullptr, nullptr));
+    EXPECT_FALSE(platform::kernel::FindAllocationBounds(block + 10, nullptr, nullptr));
     int local = 0;
     EXPECT_EQ(GlobalFree(&local), &local) << "freeing foreign memory fails";
 }

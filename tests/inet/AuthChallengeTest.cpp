@@ -1,11 +1,12 @@
 // Credentials given to the connection answer the server's challenge and are
 // never sent before it; a line of the program's own goes out as it is.
-#include "tests/inet/ScriptedHttpServer.h"
+#include "tests/support/http/ScriptedHttpServer.h"
 #include "tests/inet/UploadDrivers.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+using namespace httptest;
 using namespace inettest;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;

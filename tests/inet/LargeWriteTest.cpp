@@ -4,7 +4,7 @@
 // bytes are out; and a write waiting on a server that fails ends with the
 // failure instead of waiting for good.
 #include "platform/testing/HttpTesting.h"
-#include "tests/inet/ScriptedHttpServer.h"
+#include "tests/support/http/ScriptedHttpServer.h"
 #include "tests/inet/UploadDrivers.h"
 
 #include <gmock/gmock.h>
@@ -14,6 +14,7 @@
 #include <numeric>
 #include <random>
 
+using namespace httptest;
 using namespace inettest;
 using ::testing::AnyOf;
 using ::testing::Eq;

@@ -1,12 +1,13 @@
 // Reading the reply: compressed bodies decoded on request, error statuses
 // visible to the caller, long replies collected whole.
-#include "tests/inet/ScriptedHttpServer.h"
+#include "tests/support/http/ScriptedHttpServer.h"
 #include "tests/inet/UploadDrivers.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+using namespace httptest;
 using namespace inettest;
 using ::testing::ElementsAre;
 using ::testing::EndsWith;

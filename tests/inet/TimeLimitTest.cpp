@@ -2,7 +2,7 @@
 // ends the pending call with a failure within the (shortened) limits, and
 // closing a request mid-transfer ends it at once.
 #include "platform/testing/HttpTesting.h"
-#include "tests/inet/ScriptedHttpServer.h"
+#include "tests/support/http/ScriptedHttpServer.h"
 #include "tests/inet/UploadDrivers.h"
 
 #include <gmock/gmock.h>
@@ -10,6 +10,7 @@
 
 #include <future>
 
+using namespace httptest;
 using namespace inettest;
 using namespace std::chrono_literals;
 using ::testing::AnyOf;

@@ -2,7 +2,7 @@
 // pieces, each waited for until it is in the socket, to a loopback sink.
 // Reports throughput and how far the process's peak memory grew beyond the
 // image the caller holds (the client must not copy the body).
-#include "tests/inet/ScriptedHttpServer.h"
+#include "tests/support/http/ScriptedHttpServer.h"
 
 #include "platform/win32/wininet.h"
 
@@ -11,7 +11,7 @@
 
 #include <string>
 
-using namespace inettest;
+using namespace httptest;
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The exact bytes of both uploads as a plain TCP listener receives them, and
 // the status callbacks of the asynchronous one.
-#include "tests/inet/ScriptedHttpServer.h"
+#include "tests/support/http/ScriptedHttpServer.h"
 #include "tests/inet/UploadDrivers.h"
 
 #include <gmock/gmock.h>
@@ -9,6 +9,7 @@
 #include <numeric>
 #include <random>
 
+using namespace httptest;
 using namespace inettest;
 using ::testing::ElementsAreArray;
 

@@ -1,10 +1,10 @@
 // The main window and the simple pages with the shipped skin, driven through
 // real windows: the frame on each page, navigation, the language codes, the
 // login check, the verify page's texts and the exit button.
-#include "app/CMainWizardDlg.h"
+#include "frame/CMainWizardDlg.h"
 #include "app/CUpgradeApp.h"
 #include "app/UpgradeContext.h"
-#include "app/WizardMessages.h"
+#include "frame/WizardMessages.h"
 #include "pages/CExitPage.h"
 #include "pages/CLanguagePage.h"
 #include "pages/CLoginPage.h"

@@ -4,12 +4,12 @@
 // request went out, and the upload page driving a real worker.
 #include "tests/support/Base64Decode.h"
 #include "app/UpgradeContext.h"
-#include "app/WizardMessages.h"
+#include "frame/WizardMessages.h"
 #include "pages/CUploadPage.h"
 #include "platform/kernel/Paths.h"
 #include "res/resource.h"
 #include "tests/support/lab/Lab.h"
-#include "tests/upload/CaptureServer.h"
+#include "tests/support/http/ScriptedHttpServer.h"
 #include "tests/upload/UploadTestSupport.h"
 #include "upload/UploadJob.h"
 #include "upload/UploadState.h"
@@ -24,6 +24,7 @@
 
 namespace {
 
+using namespace httptest;
 using namespace uploadtest;
 using ::testing::ElementsAreArray;
 
@@ -82,7 +83,7 @@ protected:
         platform::testing::ProcessEventsFor(10);
     }
 
-    CaptureServer server{80};
+    ScriptedHttpServer server{{}, 80, OffScript::RepeatLast};
     ScratchFolder folder;
     std::filesystem::path previousDirectory;
     StatusWindow status;
@@ -98,8 +99,8 @@ TEST_F(FirmwareUploadLabTest, SendsTheFirmwareFormByteForByte)
     auto requests = server.Requests();
     ASSERT_EQ(requests.size(), 1u);
     const CapturedRequest& request = requests[0];
-    EXPECT_EQ(request.requestLine, "POST /upgrade_flash.cgi HTTP/1.1");
-    EXPECT_THAT(request.headers,
+    EXPECT_EQ(request.RequestLine(), "POST /upgrade_flash.cgi HTTP/1.1");
+    EXPECT_THAT(request.HeaderLines(),
                 ElementsAreArray({std::string("Host: 127.0.0.1"), std::string("User-Agent: ") + kAgent,
                                   std::string("Connection: Keep-Alive"),
                                   std::string("Accept: image/gif, image/x-xbitmap, image/jpeg, image/pjpeg, "
@@ -115,7 +116,7 @@ TEST_F(FirmwareUploadLabTest, SendsTheFirmwareFormByteForByte)
 
     // Every send is reported, the head and each body piece of at most 1460 bytes.
     std::uint64_t reported = std::accumulate(status.progress.begin(), status.progress.end(), std::uint64_t{0});
-    EXPECT_EQ(reported, request.headLength + 1311);
+    EXPECT_EQ(reported, request.head.size() + 1311);
     ASSERT_GE(status.progress.size(), 2u);
     for (std::size_t i = 1; i < status.progress.size(); ++i)
         EXPECT_LE(status.progress[i], 1460u);

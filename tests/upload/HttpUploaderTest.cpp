@@ -3,7 +3,7 @@
 // the reply collected whole (long, compressed, empty), and the refusals.
 #include "tests/support/Base64Decode.h"
 #include "platform/Clock.h"
-#include "tests/upload/CaptureServer.h"
+#include "tests/support/http/ScriptedHttpServer.h"
 #include "tests/upload/UploadTestSupport.h"
 #include "upload/CHttpUploader.h"
 
@@ -14,6 +14,7 @@
 
 namespace {
 
+using namespace httptest;
 using namespace uploadtest;
 using ::testing::ElementsAreArray;
 
@@ -41,7 +42,7 @@ protected:
 
     std::string Url() const { return "http://127.0.0.1:" + std::to_string(server.Port()) + "/upload_lang.cgi"; }
 
-    CaptureServer server;
+    ScriptedHttpServer server{{}, 0, OffScript::RepeatLast};
 };
 
 TEST_F(HttpUploaderTest, SendsTheLanguagePackFormByteForByte)
@@ -57,10 +58,10 @@ TEST_F(HttpUploaderTest, SendsTheLanguagePackFormByteForByte)
     auto requests = server.Requests();
     ASSERT_EQ(requests.size(), 1u);
     const CapturedRequest& request = requests[0];
-    EXPECT_EQ(request.requestLine, "POST /upload_lang.cgi HTTP/1.1");
+    EXPECT_EQ(request.RequestLine(), "POST /upload_lang.cgi HTTP/1.1");
     // One Accept line: the program's list took the place of the "*/*" the
     // request was opened with. No Authorization line unless challenged.
-    EXPECT_THAT(request.headers,
+    EXPECT_THAT(request.HeaderLines(),
                 ElementsAreArray({"Host: 127.0.0.1:" + std::to_string(server.Port()), std::string("User-Agent: ") + kAgent,
                                   std::string("Connection: Keep-Alive"),
                                   std::string("Accept: image/gif, image/x-xbitmap, image/jpeg, image/pjpeg, "
@@ -183,11 +184,7 @@ TEST_F(HttpUploaderTest, RefusesUrlsItCannotSplit)
 
 TEST_F(HttpUploaderTest, ServerThatIsNotThereIsAFailedPost)
 {
-    std::uint16_t unused;
-    {
-        CaptureServer gone;
-        unused = gone.Port();
-    }
+    std::uint16_t unused = ClosedPort();
     CHttpUploader uploader;
     CString reply;
     std::string url = "http://127.0.0.1:" + std::to_string(unused) + "/upload_lang.cgi";

@@ -7,7 +7,7 @@
 // The races between the search, the worker and the Upgrade popup run on the
 // stepped clock, driven from inside the popups' own loops.
 #include "app/UpgradeContext.h"
-#include "app/WizardMessages.h"
+#include "frame/WizardMessages.h"
 #include "detect/UdpEndpointTable.h"
 #include "pages/CUpgradeLangPage.h"
 #include "platform/Clock.h"

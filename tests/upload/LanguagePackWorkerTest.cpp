@@ -4,7 +4,7 @@
 // the busy popup.
 #include "app/UpgradeContext.h"
 #include "platform/Clock.h"
-#include "tests/upload/CaptureServer.h"
+#include "tests/support/http/ScriptedHttpServer.h"
 #include "tests/upload/UploadTestSupport.h"
 #include "upload/LanguagePackAttempt.h"
 
@@ -15,6 +15,7 @@
 
 namespace {
 
+using namespace httptest;
 using namespace uploadtest;
 
 constexpr char kWrongFile[] = "Upgrade file is not the correct type or version for this device. Upgrade failed.\n"
@@ -71,7 +72,7 @@ protected:
 
     std::string Url() const { return "http://127.0.0.1:" + std::to_string(server.Port()) + "/upload_lang.cgi"; }
 
-    CaptureServer server;
+    ScriptedHttpServer server{{}, 0, OffScript::RepeatLast};
     BoxRecorder boxes;
     StatusWindow owner;
     std::shared_ptr<LanguagePackAttempt> attempt = std::make_shared<LanguagePackAttempt>();
@@ -131,11 +132,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(LanguagePackWorkerTest, TransportFailureIsAFailedAttemptWithoutABox)
 {
-    std::uint16_t unused;
-    {
-        CaptureServer gone;
-        unused = gone.Port();
-    }
+    std::uint16_t unused = ClosedPort();
     RunWorker("http://127.0.0.1:" + std::to_string(unused) + "/upload_lang.cgi");
     EXPECT_FALSE(attempt->IsAccepted());
     EXPECT_EQ(attempt->FailedFlag().load(), 1);

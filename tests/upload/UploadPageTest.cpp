@@ -3,7 +3,7 @@
 // each final notification, and every way its start can fail before anything
 // reaches the network.
 #include "app/UpgradeContext.h"
-#include "app/WizardMessages.h"
+#include "frame/WizardMessages.h"
 #include "pages/CUploadPage.h"
 #include "platform/Clock.h"
 #include "platform/kernel/Paths.h"

@@ -1,7 +1,7 @@
 #include "tests/upload/UploadTestSupport.h"
 
 #include "app/CUpgradeApp.h"
-#include "app/WizardMessages.h"
+#include "frame/WizardMessages.h"
 #include "platform/kernel/Paths.h"
 #include "upload/UploadState.h"
 

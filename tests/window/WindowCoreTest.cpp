@@ -37,7 +37,7 @@ public:
     void OnGo() { ++clicks; }
     void OnTimer(UINT_PTR) { ++timerTicks; }
     LRESULT OnUser(WPARAM w, LPARAM) { userMessages += static_cast<int>(w); return 7; }
-    HBRUSH OnCtlColor(CDC* dc, CWnd*, UINT kind)
+    HBRUSH OnCtlColor(CDC*, CWnd*, UINT kind)
     {
         if (kind == CTLCOLOR_DLG) {
             if (!m_brush.m_hObject)
