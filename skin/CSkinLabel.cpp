@@ -358,8 +358,9 @@ void CSkinLabel::OnPaint()
     }
 }
 
-// Each band is a rectangle without outline drawn one pixel wider than its
-// share, since the null pen leaves the right and bottom edges unfilled.
+// Each band is a rectangle without outline drawn one pixel wider and taller
+// than its share, since the null pen leaves the right and bottom edges
+// unfilled: so the bands meet and the label's bottom row is painted too.
 void CSkinLabel::DrawGradient(CDC* dc, const CRect& rect, COLORREF from, COLORREF to, int maxBands)
 {
     const int width = rect.right - rect.left;
@@ -382,7 +383,7 @@ void CSkinLabel::DrawGradient(CDC* dc, const CRect& rect, COLORREF from, COLORRE
         const int right = band == bands - 1 ? rect.right : x + bandWidth;
         HBRUSH brush = ::CreateSolidBrush(RGB(red / 256, green / 256, blue / 256));
         HGDIOBJ oldBrush = dc->SelectObject(brush);
-        dc->Rectangle(x, rect.top, right + 1, rect.bottom);
+        dc->Rectangle(x, rect.top, right + 1, rect.bottom + 1);
         dc->SelectObject(oldBrush);
         ::DeleteObject(brush);
         x = right;

@@ -7,6 +7,7 @@
 #include "platform/afxwin.h"
 
 #include <cstddef>
+#include <cstdint>
 
 class PackedBitmapFile {
 public:
@@ -16,11 +17,10 @@ public:
     PackedBitmapFile& operator=(const PackedBitmapFile&) = delete;
 
     // Reads the file. Refuses (FALSE, nothing kept) a file that cannot be
-    // opened or read whole, that does not begin with "BM", whose header,
-    // colour table or uncompressed pixel rows do not fit in it, or for which
-    // there is no memory. The pixel bits are taken to follow the 40-byte
-    // header and the colour table; the header's size field and the file
-    // header's offset of the bits are not consulted.
+    // opened or read whole, that does not begin with "BM", whose header is
+    // of no known size, whose header, colour table or uncompressed pixel
+    // rows do not fit in it, or for which there is no memory. Where the
+    // pixel bits begin is FindPackedBitmapBits' answer.
     BOOL Read(LPCSTR path);
 
     // A device-dependent bitmap compatible with dc, made from the block;
@@ -31,7 +31,7 @@ public:
 
 private:
     const BITMAPINFOHEADER* Header() const { return static_cast<const BITMAPINFOHEADER*>(m_block); }
-    BOOL FindBits();
+    BOOL FindBits(const std::uint8_t* fileHeader);
 
     HGLOBAL m_block = nullptr;
     std::size_t m_size = 0;

@@ -53,6 +53,12 @@ HWND FirstTabStop(Window* dialog)
     return nullptr;
 }
 
+bool IsPushButton(const Window* w)
+{
+    DWORD type = w->style & BS_TYPEMASK;
+    return w->className == "Button" && (type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON);
+}
+
 bool IsDescendant(HWND ancestor, HWND handle)
 {
     for (Window* w = FromHandle(handle); w; w = w->IsChild() ? w->parent : nullptr)
@@ -220,7 +226,9 @@ BOOL IsDialogMessageA(HWND dialog, LPMSG msg)
     if (msg->wParam == 0x0D) {
         int id = IDOK;
         HWND from = GetDlgItem(dialog, IDOK);
-        if (Window* focus = FromHandle(msg->hwnd); focus && focus->className == "Button" && focus->parent &&
+        // Only a push button takes Enter for itself. An owner-drawn button is
+        // no push button to the dialog manager: Enter on it is IDOK.
+        if (Window* focus = FromHandle(msg->hwnd); focus && IsPushButton(focus) && focus->parent &&
                                                      focus->parent->handle == dialog) {
             id = focus->id;
             from = focus->handle;

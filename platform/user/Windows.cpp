@@ -5,6 +5,7 @@
 #include "platform/qt/TimerService.h"
 #include "platform/user/WindowHooks.h"
 #include "platform/user/WindowClasses.h"
+#include "platform/user/WindowGeometry.h"
 #include "platform/win32/gdi.h"
 
 #include <QApplication>
@@ -47,7 +48,8 @@ std::vector<Window*> ChildrenOf(Window* parent)
 void PlaceWidget(Window* w, int x, int y, int width, int height)
 {
     QPoint origin = (w->IsChild() && w->parent) ? w->parent->ClientOrigin() : QPoint(0, 0);
-    w->widget->setGeometry(QRect(origin + QPoint(x, y), QSize(std::max(width, 0), std::max(height, 0))));
+    w->widget->setGeometry(QRect(origin + QPoint(ClampWindowCoordinate(x), ClampWindowCoordinate(y)),
+                                 QSize(ClampWindowExtent(width), ClampWindowExtent(height))));
 }
 
 QPoint DefaultTopLevelPosition(int width, int height, Window* owner)
@@ -286,8 +288,9 @@ BOOL SetWindowPos(HWND handle, HWND insertAfter, int x, int y, int cx, int cy, U
         return FALSE;
     QRect current = w->widget->geometry();
     QPoint origin = (w->IsChild() && w->parent) ? w->parent->ClientOrigin() : QPoint(0, 0);
-    QPoint pos = (flags & SWP_NOMOVE) ? current.topLeft() : origin + QPoint(x, y);
-    QSize size = (flags & SWP_NOSIZE) ? current.size() : QSize(std::max(cx, 0), std::max(cy, 0));
+    QPoint pos = (flags & SWP_NOMOVE) ? current.topLeft()
+                                      : origin + QPoint(ClampWindowCoordinate(x), ClampWindowCoordinate(y));
+    QSize size = (flags & SWP_NOSIZE) ? current.size() : QSize(ClampWindowExtent(cx), ClampWindowExtent(cy));
     if (!(flags & SWP_NOMOVE) || !(flags & SWP_NOSIZE))
         w->widget->setGeometry(QRect(pos, size));
     if (!(flags & SWP_NOZORDER)) {

@@ -301,7 +301,7 @@ INSTANTIATE_TEST_SUITE_P(
         UpgradeRow{"RouterPasswordGoesWithThePack", {"--password", "rt-pack", "--lang-auth", "basic",
                    "--lang-user", "admin", "--lang-pass", "rt-pack"}, {"--router", lab::kRouterAddressA},
                    kPassword, 0, "finished", "accepted",
-                   [](const JsonValue& json, RouterSim& sim) {
+                   [](const JsonValue&, RouterSim& sim) {
                      std::vector<JsonValue> packs = HttpTo(sim, "/upload_lang.cgi");
                      ASSERT_FALSE(packs.empty());
                      EXPECT_EQ(packs.back().Str("auth"), "ok");

@@ -149,7 +149,9 @@ void PutU32(std::vector<std::uint8_t>& out, std::size_t at, std::uint32_t v)
 
 PackedDib BuildDib(const Picture& picture, const DibSpec& spec)
 {
-    const Format f = FormatOf(spec.layout);
+    Format f = FormatOf(spec.layout);
+    if (spec.headerSize)
+        f.headerSize = spec.headerSize;
     const int width = static_cast<int>(picture.at(0).size());
     const int height = static_cast<int>(picture.size());
     std::vector<QRgb> palette = f.tableEntries ? PaletteOf(picture, f.tableEntries) : std::vector<QRgb>();
@@ -179,7 +181,8 @@ PackedDib BuildDib(const Picture& picture, const DibSpec& spec)
     PutU32(out, 28, 2835);
     PutU32(out, 32, f.clrUsed);
     if (f.headerSize > 40) {
-        for (std::size_t k = 0; k < f.masks.size(); ++k)
+        // A header holds as many masks as it has room for (52 bytes: three).
+        for (std::size_t k = 0; k < f.masks.size() && 40 + 4 * k + 4 <= f.headerSize; ++k)
             PutU32(out, 40 + 4 * k, f.masks[k]);
     } else {
         for (std::uint32_t mask : f.masks) {
@@ -193,6 +196,7 @@ PackedDib BuildDib(const Picture& picture, const DibSpec& spec)
         out.push_back(static_cast<std::uint8_t>(qRed(c)));
         out.push_back(0);
     }
+    out.insert(out.end(), spec.gap, 0xA5); // read as pixels, it would show
     dib.bitsOffset = out.size();
     out.insert(out.end(), pixels.begin(), pixels.end());
     return dib;

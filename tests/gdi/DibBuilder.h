@@ -31,6 +31,8 @@ enum class Layout {
 struct DibSpec {
     Layout layout;
     bool topDown = false;
+    std::uint32_t headerSize = 0; // 0: the layout's own (40, or 124 for V5)
+    std::size_t gap = 0;          // filler bytes between the table and the pixels
 };
 
 struct PackedDib {

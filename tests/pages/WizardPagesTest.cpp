@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -266,6 +267,41 @@ TEST_F(WizardPagesTest, EnterOnTheLanguageAndLoginPagesDoesNothing)
     EXPECT_EQ(main.GetActivePageIndex(), 2);
     EXPECT_TRUE(::IsWindow(main.m_hWnd));
 }
+
+struct FocusedButtonCase {
+    const char* name;
+    CHoverButtonEx CLanguagePage::*button;
+};
+
+void PrintTo(const FocusedButtonCase& c, std::ostream* os) { *os << c.name; }
+
+class EnterOnFocusedButtonTest : public WizardPagesTest, public ::testing::WithParamInterface<FocusedButtonCase> {};
+
+// The page's buttons are owner-drawn: Enter on them is IDOK, which the page
+// swallows, so neither button is pressed.
+TEST_P(EnterOnFocusedButtonTest, EnterOnTheLanguagePagesOwnButtonPressesNothing)
+{
+    Open();
+    CHoverButtonEx& button = language.*GetParam().button;
+    UpgradeContext.languageIndex = 0;
+    language.m_languageCombo.SetCurSel(2);
+    QWidget* widget = platform::testing::WidgetOf(button.m_hWnd);
+    widget->window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(widget->window()));
+    button.SetFocus();
+    ASSERT_TRUE(widget->hasFocus());
+    QTest::keyClick(widget, Qt::Key_Return);
+    Settle();
+    EXPECT_TRUE(main.IsWindowVisible()) << "Exit was not pressed";
+    EXPECT_EQ(main.GetActivePageIndex(), 0);
+    EXPECT_EQ(UpgradeContext.languageIndex, 0) << "Next was not pressed";
+    EXPECT_TRUE(boxes.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Buttons, EnterOnFocusedButtonTest,
+                         ::testing::Values(FocusedButtonCase{"Next", &CLanguagePage::m_btnNext},
+                                           FocusedButtonCase{"Exit", &CLanguagePage::m_btnExit}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct LoginCase {
     const char* name;

@@ -92,7 +92,15 @@ INSTANTIATE_TEST_SUITE_P(Positions, ApplyPlacementTest,
                                            PlacementCase{"HalfUnset", "Background.Position=-1,30", CRect(5, 5, 55, 55)},
                                            PlacementCase{"OneNumber", "Background.Position=100", CRect(100, 0, 150, 50)},
                                            PlacementCase{"Absent", "", CRect(5, 5, 55, 55)},
-                                           PlacementCase{"SizeUnset", "Background.Size=-1,-1", CRect(5, 5, 55, 55)}),
+                                           PlacementCase{"SizeUnset", "Background.Size=-1,-1", CRect(5, 5, 55, 55)},
+                                           // Held to what the window layer's messages can carry.
+                                           PlacementCase{"LargestNumbers",
+                                                         "Background.Position=2147483647,2147483647\r\n"
+                                                         "Background.Size=-2147483648,2147483647",
+                                                         CRect(32767, 32767, 32767, 32767 + 32767)},
+                                           PlacementCase{"SmallestNumbers",
+                                                         "Background.Position=-2147483648,-2147483648",
+                                                         CRect(-32768, -32768, -32768 + 50, -32768 + 50)}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ApplyTest, LabelTakesItsKeysAndCommonFillsTheRest)

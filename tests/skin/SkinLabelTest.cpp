@@ -131,6 +131,22 @@ TEST_P(SkinLabelGradientTest, BandsRunFromTheColourTowardsTheEndColour)
     }
 }
 
+TEST_P(SkinLabelGradientTest, EveryRowIsPaintedDownToTheBottomOne)
+{
+    const GradientCase& c = GetParam();
+    const int height = 20;
+    PlaceLabel(host.m_label, c.width, height, FALSE, "");
+    host.m_label.SetBkColor(kRed, kBlue, TRUE);
+    QImage shot = host.Snapshot();
+    for (int x = 20; x < 20 + c.width; ++x) {
+        const COLORREF top = PixelAt(shot, x, 20);
+        ASSERT_EQ(GetGValue(top), 0) << "a band colour at " << x;
+        for (int y = 21; y < 20 + height; ++y)
+            ASSERT_EQ(PixelAt(shot, x, y), top) << x << "," << y;
+    }
+    EXPECT_EQ(PixelAt(shot, 20, 20 + height), kPage) << "nothing below the label";
+}
+
 INSTANTIATE_TEST_SUITE_P(Widths, SkinLabelGradientTest,
                          ::testing::Values(GradientCase{"Wide", 300, 100, 3}, GradientCase{"Narrow", 50, 50, 1}),
                          [](const auto& info) { return std::string(info.param.name); });

@@ -137,7 +137,7 @@ TEST_F(FirmwareUploadLabTest, SendsALargeImageWholeAndReportsEveryByteInFewNotif
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_TRUE(requests[0].body == ExpectedForm(kFirmwareBoundaryTail, kTenCharacterName, image)) << "body differs";
     std::uint64_t reported = std::accumulate(status.progress.begin(), status.progress.end(), std::uint64_t{0});
-    EXPECT_EQ(reported, requests[0].headLength + requests[0].body.size());
+    EXPECT_EQ(reported, requests[0].head.size() + requests[0].body.size());
     // One when the head went, at most one per percent, the held-back rest.
     EXPECT_GE(status.progress.size(), 1u);
     EXPECT_LE(status.progress.size(), 103u);

@@ -1,7 +1,7 @@
 // The fuzz corpus and a deterministic set of generated corrupt bitmaps, run
 // in the ordinary suite: nothing may crash or read out of bounds (the
-// sanitizer builds check the latter), valid files must load, files named
-// "refused-..." must not.
+// sanitizer builds check the latter), valid files must load with the pixels
+// where their file header puts them, files named "refused-..." must not.
 #include "DibHarness.h"
 
 #include "tests/gdi/DibBuilder.h"
@@ -43,6 +43,7 @@ TEST(DibCorpus, filesLoadOrAreRefusedAsTheirNamesSay)
         if (name.rfind("valid-", 0) == 0) {
             EXPECT_TRUE(outcome.loaded) << name;
             EXPECT_TRUE(outcome.decoded) << name;
+            EXPECT_TRUE(outcome.samePixels) << name << ": the program reads the pixels where the file has them";
         } else if (name.rfind("refused-", 0) == 0) {
             EXPECT_FALSE(outcome.loaded) << name;
             EXPECT_FALSE(outcome.decoded) << name;

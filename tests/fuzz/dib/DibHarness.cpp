@@ -3,6 +3,7 @@
 #include "platform/gdi/DibDecoder.h"
 #include "platform/win32/gdi.h"
 #include "platform/win32/kernel.h"
+#include "skin/PackedBitmapLayout.h"
 
 #include <cstring>
 
@@ -11,30 +12,6 @@ namespace {
 
 constexpr std::size_t kFileHeader = 14;
 constexpr std::size_t kInfoHeader = 40;
-
-std::uint32_t ReadU32(const std::uint8_t* p)
-{
-    return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
-           static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
-}
-
-// Where the program expects the pixels: after the 40-byte header and a
-// colour table of biClrUsed entries (2^n when 0 at up to 8 bits; at more
-// bits biClrUsed, plus 3 masks for BI_BITFIELDS). Computed wide, as the
-// program's offset may be far beyond the block.
-unsigned long long ProgramBitsOffset(const std::uint8_t* block)
-{
-    unsigned bitCount = block[14] | block[15] << 8;
-    std::uint32_t compression = ReadU32(block + 16);
-    unsigned long long colors = ReadU32(block + 32);
-    if (bitCount <= 8) {
-        if (colors == 0)
-            colors = 1ull << bitCount;
-    } else if (compression == BI_BITFIELDS) {
-        colors += 3;
-    }
-    return kInfoHeader + 4 * colors;
-}
 
 // Draws the bitmap stretched into a small memory context and back, so that
 // a decoded picture is used the way the controls use it.
@@ -54,7 +31,7 @@ void Draw(HBITMAP bitmap, int width, int height)
     DeleteObject(canvas);
 }
 
-bool LoadLikeTheProgram(const std::uint8_t* data, std::size_t size, Outcome& outcome)
+bool LoadLikeTheProgram(const std::uint8_t* data, std::size_t size, Outcome& outcome, QImage& image)
 {
     if (size < kFileHeader || data[0] != 'B' || data[1] != 'M')
         return false;
@@ -65,11 +42,12 @@ bool LoadLikeTheProgram(const std::uint8_t* data, std::size_t size, Outcome& out
     std::memcpy(block, data + kFileHeader, n);
     bool loaded = false;
     if (n >= kInfoHeader) {
-        // Beyond the block the pointer would be meaningless; the program
-        // forms it all the same, and any address outside the block must be
-        // refused. One past the block's end stands for all of them.
-        unsigned long long offset = ProgramBitsOffset(block);
-        const std::uint8_t* bits = offset <= n ? block + offset : block + n;
+        // The layer gets the pointer the program would form; for a file the
+        // program refuses, one past the block's end stands for every pointer
+        // outside it, which the layer must refuse as well.
+        std::size_t offset = 0;
+        bool accepted = FindPackedBitmapBits(data, block, n, &offset);
+        const std::uint8_t* bits = accepted ? block + offset : block + n;
         auto* info = reinterpret_cast<const BITMAPINFO*>(block);
         HBITMAP bitmap = CreateDIBitmap(nullptr, &info->bmiHeader, CBM_INIT, bits, info, DIB_RGB_COLORS);
         if (bitmap) {
@@ -79,8 +57,10 @@ bool LoadLikeTheProgram(const std::uint8_t* data, std::size_t size, Outcome& out
             outcome.height = description.bmHeight;
             Draw(bitmap, description.bmWidth, description.bmHeight);
             DeleteObject(bitmap);
-            loaded = true;
+            loaded = accepted;
         }
+        if (loaded)
+            platform::gdi::DecodeDibBlock(block, n, offset, &image);
     }
     GlobalFree(block);
     return loaded;
@@ -91,9 +71,11 @@ bool LoadLikeTheProgram(const std::uint8_t* data, std::size_t size, Outcome& out
 Outcome ExerciseBitmapFile(const std::uint8_t* data, std::size_t size)
 {
     Outcome outcome;
-    outcome.loaded = LoadLikeTheProgram(data, size, outcome);
+    QImage loaded;
+    outcome.loaded = LoadLikeTheProgram(data, size, outcome, loaded);
     QImage image;
     outcome.decoded = platform::gdi::DecodeBmpFile(data, size, &image) == platform::gdi::DibError::None;
+    outcome.samePixels = outcome.loaded && outcome.decoded && loaded == image;
     return outcome;
 }
 

@@ -11,6 +11,7 @@ namespace dibfuzz {
 struct Outcome {
     bool loaded = false;  // CreateDIBitmap gave a bitmap, as the program asks for it
     bool decoded = false; // the whole file decoded by its own pixel offset
+    bool samePixels = false; // both ways gave one picture
     int width = 0;
     int height = 0;
 };
