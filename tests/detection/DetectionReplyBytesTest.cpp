@@ -25,8 +25,8 @@ namespace {
 using detect_test::Bytes;
 using detect_test::Reply;
 
-constexpr std::uint32_t kRouter = 0x0164336Fu; // 111.51.100.1 in network order
-constexpr std::uint32_t kOtherDevice = 0x0764336Fu;
+constexpr std::uint32_t kRouter = 0x016433C6u;      // 198.51.100.1 in network order
+constexpr std::uint32_t kOtherDevice = 0x076433C6u; // 198.51.100.7
 constexpr WORD kDiscoverySequence = 1; // a new procedure's first number
 constexpr WORD kSetSequence = 2;
 constexpr BYTE kLanguage = 1; // the firmware information page's code

@@ -43,6 +43,7 @@ struct ReadRecord {
     int fd;
     long result;
     std::vector<std::uint8_t> bytes;
+    std::uint32_t sender = 0;
 };
 
 // Forgets every socket, datagram, read and pending notification; the
@@ -60,6 +61,8 @@ bool IsWatched(int fd);
 // notification pending. False when fd is no open socket.
 bool Deliver(int fd, const Datagram& datagram);
 
+// The message of the oldest pending notification, 0 when none is pending.
+unsigned NextPendingMessage();
 // Hands the oldest pending notification to its window (SendMessageA); false
 // when none is pending.
 bool DispatchOne();

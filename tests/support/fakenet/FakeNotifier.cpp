@@ -22,6 +22,12 @@ void PostIfWaiting(int fd)
 
 } // namespace detail
 
+unsigned NextPendingMessage()
+{
+    const auto& pending = detail::Shared().pending;
+    return pending.empty() ? 0 : pending.front().watch.message;
+}
+
 bool DispatchOne()
 {
     auto& pending = detail::Shared().pending;

@@ -247,7 +247,7 @@ long ReceiveFrom(int fd, void* buffer, std::size_t capacity, bool peek, Endpoint
     from.address = datagram.address;
     from.port = datagram.port;
     long length = static_cast<long>(datagram.bytes.size());
-    reads.push_back({fd, length, std::move(datagram.bytes)});
+    reads.push_back({fd, length, std::move(datagram.bytes), datagram.address});
     return length;
 }
 
