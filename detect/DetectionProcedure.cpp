@@ -218,9 +218,8 @@ LRESULT DetectionProcedure::OnDiscoveryReply(WPARAM, LPARAM)
 {
     if (m_bDetected)
         return 0;
-    if (!UdpEndpointTable::ReceivePacket(m_endpoint, m_packet))
-        return 0;
-    if (!IsAcceptedDiscoveryReply(m_packet, m_sequence))
+    int length = UdpEndpointTable::ReceivePacket(m_endpoint, m_packet);
+    if (!IsAcceptedDiscoveryReply(m_packet, length, m_sequence))
         return 0;
     DWORD sender = 0;
     UdpEndpointTable::GetLastSender(m_endpoint, sender);
@@ -282,9 +281,8 @@ LRESULT DetectionProcedure::OnSetReply(WPARAM, LPARAM)
 {
     if (m_bSetAnswered)
         return 0;
-    if (!UdpEndpointTable::ReceivePacket(m_endpoint, m_packet))
-        return 0;
-    SetReplyOutcome outcome = JudgeSetReply(m_packet, m_sequence);
+    int length = UdpEndpointTable::ReceivePacket(m_endpoint, m_packet);
+    SetReplyOutcome outcome = JudgeSetReply(m_packet, length, m_sequence);
     if (outcome == SetReplyOutcome::Ignored)
         return 0;
     m_sequence = 0;

@@ -18,6 +18,14 @@ void DiscoveryPacket::Clear()
     std::memset(bytes, 0, sizeof bytes);
 }
 
+void DiscoveryPacket::ClearBeyond(int length)
+{
+    if (length >= DISCOVERY_PACKET_SIZE)
+        return;
+    int from = length > 0 ? length : 0;
+    std::memset(bytes + from, 0, sizeof bytes - from);
+}
+
 WORD RequestBodyLength(WORD opcode)
 {
     return opcode == OP_SET ? static_cast<WORD>(DEVICE_RECORD_SIZE) : 0;

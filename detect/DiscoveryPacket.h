@@ -41,6 +41,9 @@ struct DiscoveryPacket {
     const BYTE* body() const { return bytes + DISCOVERY_HEADER_SIZE; }
 
     void Clear();
+    // After a datagram of `length` bytes landed at the start: zeroes every
+    // byte it did not reach (all of them for a length of 0 or less).
+    void ClearBeyond(int length);
 };
 static_assert(sizeof(DiscoveryPacket) == DISCOVERY_PACKET_SIZE, "the packet is sent as raw bytes");
 

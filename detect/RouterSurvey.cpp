@@ -95,12 +95,13 @@ void RouterSurvey::OnReadNotify()
 void RouterSurvey::ReadAll(int endpoint, DWORD localAddress)
 {
     for (;;) {
-        // Zeroed as before a request: a short datagram must not inherit the
+        // The receive zeroes what the datagram did not reach, and the rules
+        // judge it by its length: a short datagram never inherits the
         // previous reply's bytes.
-        BuildDiscoveryRequest(m_packet);
-        if (!UdpEndpointTable::ReceivePacket(endpoint, m_packet))
+        int length = UdpEndpointTable::ReceivePacket(endpoint, m_packet);
+        if (length == 0)
             return;
-        if (!IsAcceptedDiscoveryReply(m_packet, m_sequence))
+        if (!IsAcceptedDiscoveryReply(m_packet, length, m_sequence))
             continue;
         DWORD sender = 0;
         UdpEndpointTable::GetLastSender(endpoint, sender);

@@ -247,11 +247,15 @@ int UdpEndpointTable::Receive(int number, BYTE* buffer, int size)
     return got;
 }
 
-bool UdpEndpointTable::ReceivePacket(int number, DiscoveryPacket& packet)
+int UdpEndpointTable::ReceivePacket(int number, DiscoveryPacket& packet)
 {
     if (!Check(number))
-        return false;
-    return Receive(number, packet.bytes, DISCOVERY_PACKET_SIZE) > 0;
+        return 0;
+    int length = Receive(number, packet.bytes, DISCOVERY_PACKET_SIZE);
+    if (length <= 0 || length > DISCOVERY_PACKET_SIZE)
+        return 0; // a failed read leaves the packet as it was
+    packet.ClearBeyond(length);
+    return length;
 }
 
 int UdpEndpointTable::GetLastSender(int number, DWORD& address)

@@ -44,8 +44,10 @@ public:
     static int SendRaw(int number, const BYTE* bytes, int length);
     // Sends the last datagram again, same bytes, from the endpoint's socket.
     static int Resend(int number);
-    // Reads one datagram into the packet; bytes beyond it keep their contents.
-    static bool ReceivePacket(int number, DiscoveryPacket& packet);
+    // Reads one datagram into the packet and returns its length, 0 when none
+    // was read. The packet's bytes beyond the datagram are zeroed, so nothing
+    // of the request or of an earlier datagram passes for part of this one.
+    static int ReceivePacket(int number, DiscoveryPacket& packet);
     static int Receive(int number, BYTE* buffer, int size);
     static int GetLastSender(int number, DWORD& address);
     // The computer's interface addresses (network order), at most 11, as the

@@ -1,40 +1,43 @@
-// Private-profile (INI) reading with the original platform's rules: names
-// compared without regard to case, blanks around values dropped, one pair of
-// enclosing quotes removed, values cut to the buffer.
+// Private-profile (INI) reading: the file is read whole once per call and
+// parsed from memory (ProfileText); the last parse of each file is kept while
+// the file's bytes stay the same.
 #include "platform/kernel/Paths.h"
+#include "platform/kernel/ProfileText.h"
 #include "platform/win32/kernel.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <mutex>
-#include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
+namespace platform {
+
 namespace {
 
-struct Entry {
-    std::string key;
-    std::string value;
-};
+using Section = ProfileText::Section;
+using Entry = ProfileText::Entry;
 
-struct Section {
-    std::string name;
-    std::vector<Entry> entries;
-};
+std::string g_overriddenPath;
+const ProfileText* g_overrideText = nullptr;
 
-std::string Trim(const std::string& s)
+bool IsBlank(char c)
+{
+    return std::isspace(static_cast<unsigned char>(c)) != 0;
+}
+
+std::string_view Trim(std::string_view s)
 {
     std::size_t begin = 0;
     std::size_t end = s.size();
-    while (begin < end && std::isspace(static_cast<unsigned char>(s[begin])))
+    while (begin < end && IsBlank(s[begin]))
         ++begin;
-    while (end > begin && std::isspace(static_cast<unsigned char>(s[end - 1])))
+    while (end > begin && IsBlank(s[end - 1]))
         --end;
     return s.substr(begin, end - begin);
 }
@@ -50,79 +53,34 @@ bool SameName(const std::string& a, const char* b)
     return true;
 }
 
-std::string Unquote(const std::string& value)
+std::string_view Unquote(std::string_view value)
 {
     if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
         return value.substr(1, value.size() - 2);
     return value;
 }
 
-void ParseProfile(std::istream& in, std::vector<Section>* sections)
+void ParseLine(std::string_view line, std::vector<Section>& sections)
 {
-    std::string line;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        std::string trimmed = Trim(line);
-        if (trimmed.empty() || trimmed[0] == ';')
-            continue;
-        if (trimmed[0] == '[') {
-            std::size_t close = trimmed.find(']');
-            sections->push_back(Section{Trim(trimmed.substr(1, close == std::string::npos ? std::string::npos : close - 1)), {}});
-            continue;
-        }
-        std::size_t eq = trimmed.find('=');
-        if (sections->empty())
-            continue; // keys before the first section belong to no section
-        if (eq == std::string::npos)
-            sections->back().entries.push_back(Entry{trimmed, std::string()});
-        else
-            sections->back().entries.push_back(Entry{Trim(trimmed.substr(0, eq)), Unquote(Trim(trimmed.substr(eq + 1)))});
+    if (!line.empty() && line.back() == '\r')
+        line.remove_suffix(1);
+    std::string_view trimmed = Trim(line);
+    if (trimmed.empty() || trimmed[0] == ';')
+        return;
+    if (trimmed[0] == '[') {
+        std::size_t close = trimmed.find(']');
+        std::string_view name = trimmed.substr(1, close == std::string_view::npos ? std::string_view::npos : close - 1);
+        sections.push_back(Section{std::string(Trim(name)), {}});
+        return;
     }
-}
-
-using Sections = std::shared_ptr<const std::vector<Section>>;
-
-// The file's bytes, or nullopt when it cannot be read.
-std::optional<std::string> ReadWhole(const std::string& hostPath)
-{
-    std::ifstream in(hostPath, std::ios::binary);
-    if (!in)
-        return std::nullopt;
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return std::move(bytes).str();
-}
-
-// The sections of the file as it is now. The skin's start-up reads hundreds
-// of values one at a time, and parsing the whole file for each took longer
-// than anything else before the first page is painted; so the last parse of
-// each file is kept and used again while the file's bytes are the same
-// (compared whole: cheap next to parsing, and right however quickly a file
-// is rewritten).
-Sections ReadProfile(const char* fileName)
-{
-    struct Parsed {
-        std::string bytes;
-        Sections sections;
-    };
-    static std::mutex mutex;
-    static auto* parsed = new std::map<std::string, Parsed>;
-    const std::string hostPath = platform::ToHostPath(fileName);
-    std::optional<std::string> bytes = ReadWhole(hostPath);
-    std::lock_guard lock(mutex);
-    if (!bytes) {
-        parsed->erase(hostPath);
-        return nullptr;
-    }
-    auto found = parsed->find(hostPath);
-    if (found != parsed->end() && found->second.bytes == *bytes)
-        return found->second.sections;
-    auto sections = std::make_shared<std::vector<Section>>();
-    std::istringstream in(*bytes);
-    ParseProfile(in, sections.get());
-    (*parsed)[hostPath] = Parsed{std::move(*bytes), sections};
-    return sections;
+    if (sections.empty())
+        return; // keys before the first section belong to no section
+    std::size_t eq = trimmed.find('=');
+    if (eq == std::string_view::npos)
+        sections.back().entries.push_back(Entry{std::string(trimmed), std::string()});
+    else
+        sections.back().entries.push_back(
+            Entry{std::string(Trim(trimmed.substr(0, eq))), std::string(Unquote(Trim(trimmed.substr(eq + 1))))});
 }
 
 // Copies text cut to the buffer; returns the characters copied.
@@ -138,71 +96,155 @@ DWORD CopyOut(const std::string& text, LPSTR buffer, DWORD size)
 
 // A list of names, each NUL-terminated, ending with an extra NUL. A list
 // that fits exactly is whole; one that does not is cut inside the last name
-// that fits, followed by two NULs, and the answer is size - 2.
-DWORD CopyList(const std::vector<std::string>& names, LPSTR buffer, DWORD size)
+// that fits, followed by two NULs, and the answer is size - 2. Written
+// straight from the parsed items: lookups are frequent, lists are not small.
+template <class Items, class NameOf>
+DWORD CopyList(const Items& items, NameOf nameOf, LPSTR buffer, DWORD size)
 {
     if (!buffer || size == 0)
         return 0;
-    std::string list;
-    for (const auto& name : names) {
-        list += name;
-        list += '\0';
+    std::size_t total = 0;
+    for (const auto& item : items)
+        total += nameOf(item).size() + 1;
+    // Room for the list's bytes: all of them, or the first size - 2.
+    bool whole = total + 1 <= size;
+    std::size_t room = whole ? total : (size >= 2 ? size - 2 : 0);
+    std::size_t at = 0;
+    for (const auto& item : items) {
+        if (at >= room)
+            break;
+        const std::string& name = nameOf(item);
+        std::size_t take = std::min(name.size(), room - at);
+        std::memcpy(buffer + at, name.data(), take);
+        at += take;
+        if (at < room)
+            buffer[at++] = '\0';
     }
-    if (list.size() + 1 <= size) {
-        std::memcpy(buffer, list.data(), list.size());
-        buffer[list.size()] = '\0';
-        return static_cast<DWORD>(list.size());
+    if (whole) {
+        buffer[total] = '\0';
+        return static_cast<DWORD>(total);
     }
     if (size == 1) {
         buffer[0] = '\0';
         return 0;
     }
-    std::memcpy(buffer, list.data(), size - 2);
     buffer[size - 2] = '\0';
     buffer[size - 1] = '\0';
     return size - 2;
 }
 
-} // namespace
+DWORD CopyEmptyList(LPSTR buffer, DWORD size)
+{
+    return CopyList(std::vector<Section>(), [](const Section& s) -> const std::string& { return s.name; }, buffer,
+                    size);
+}
 
-DWORD GetPrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR buffer, DWORD size,
-                               LPCSTR fileName)
+// The answer for a file that holds `sections`, or for no readable file at all
+// when `sections` is null.
+DWORD Answer(const std::vector<Section>* sections, LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR buffer,
+             DWORD size)
 {
     if (!buffer || size == 0)
         return 0;
     buffer[0] = '\0';
     // Trailing blanks of the default are dropped, as on the original platform.
     std::string fallback = defaultValue ? defaultValue : "";
-    while (!fallback.empty() && std::isspace(static_cast<unsigned char>(fallback.back())))
+    while (!fallback.empty() && IsBlank(fallback.back()))
         fallback.pop_back();
 
-    Sections parsed = fileName ? ReadProfile(fileName) : nullptr;
-    if (!parsed) {
+    if (!sections) {
         if (!section || !key)
-            return CopyList({}, buffer, size);
+            return CopyEmptyList(buffer, size);
         return CopyOut(fallback, buffer, size);
     }
-    const std::vector<Section>& sections = *parsed;
-    if (!section) {
-        std::vector<std::string> names;
-        for (const auto& s : sections)
-            names.push_back(s.name);
-        return CopyList(names, buffer, size);
-    }
-    for (const auto& s : sections) {
-        if (!SameName(s.name, section))
-            continue;
-        if (!key) {
-            std::vector<std::string> names;
-            for (const auto& e : s.entries)
-                names.push_back(e.key);
-            return CopyList(names, buffer, size);
-        }
-        for (const auto& e : s.entries)
+    if (!section)
+        return CopyList(*sections, [](const Section& s) -> const std::string& { return s.name; }, buffer, size);
+    // Only the first section of a name counts, for its key list and its
+    // values alike; a later one of the same name is never read.
+    auto named = std::find_if(sections->begin(), sections->end(),
+                              [section](const Section& s) { return SameName(s.name, section); });
+    if (named != sections->end()) {
+        if (!key)
+            return CopyList(named->entries, [](const Entry& e) -> const std::string& { return e.key; }, buffer, size);
+        for (const auto& e : named->entries)
             if (SameName(e.key, key))
                 return CopyOut(e.value, buffer, size);
     }
     if (!key)
-        return CopyList({}, buffer, size);
+        return CopyEmptyList(buffer, size);
     return CopyOut(fallback, buffer, size);
+}
+
+bool ReadWholeFile(const char* fileName, std::string& text)
+{
+    std::ifstream in(ToHostPath(fileName), std::ios::binary);
+    if (!in)
+        return false;
+    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return true;
+}
+
+// The parsed text of the file as it is now. The skin's start-up reads
+// hundreds of values one at a time, and parsing the whole file for each took
+// longer than anything else before the first page is painted; so the last
+// parse of each file is used again while the file's bytes are the same
+// (compared whole: cheap next to parsing, and right however quickly a file is
+// rewritten).
+std::shared_ptr<const ProfileText> ParsedFile(const char* fileName, std::string&& text)
+{
+    struct Parsed {
+        std::string text;
+        std::shared_ptr<const ProfileText> parsed;
+    };
+    static std::mutex mutex;
+    static auto* files = new std::map<std::string, Parsed>;
+    std::string hostPath = ToHostPath(fileName);
+    std::lock_guard lock(mutex);
+    auto found = files->find(hostPath);
+    if (found != files->end() && found->second.text == text)
+        return found->second.parsed;
+    auto parsed = std::make_shared<const ProfileText>(text);
+    (*files)[hostPath] = Parsed{std::move(text), parsed};
+    return parsed;
+}
+
+} // namespace
+
+ProfileText::ProfileText(std::string_view text)
+{
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string_view::npos)
+            end = text.size();
+        ParseLine(text.substr(start, end - start), m_sections);
+        start = end + 1;
+    }
+}
+
+DWORD ProfileText::GetString(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR buffer, DWORD size) const
+{
+    return Answer(&m_sections, section, key, defaultValue, buffer, size);
+}
+
+void SetProfileFileForTesting(const char* programPath, const ProfileText* text)
+{
+    g_overriddenPath = text && programPath ? programPath : "";
+    g_overrideText = text && programPath ? text : nullptr;
+}
+
+} // namespace platform
+
+DWORD GetPrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR buffer, DWORD size,
+                               LPCSTR fileName)
+{
+    using namespace platform;
+    if (!buffer || size == 0)
+        return 0;
+    if (fileName && g_overrideText && g_overriddenPath == fileName)
+        return g_overrideText->GetString(section, key, defaultValue, buffer, size);
+    std::string text;
+    if (!fileName || !ReadWholeFile(fileName, text))
+        return Answer(nullptr, section, key, defaultValue, buffer, size);
+    return ParsedFile(fileName, std::move(text))->GetString(section, key, defaultValue, buffer, size);
 }

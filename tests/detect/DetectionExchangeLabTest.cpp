@@ -46,12 +46,13 @@ protected:
     bool ReadUntilAccepted(int number, UINT message, DiscoveryPacket& packet, Accepts accepts, PageSide& page)
     {
         for (int seen = 0; m_window.WaitFor(message, seen + 1, 1500); ++seen) {
-            if (!UdpEndpointTable::ReceivePacket(number, packet)) {
+            int length = UdpEndpointTable::ReceivePacket(number, packet);
+            if (length == 0) {
                 ++page.unreadable;
                 continue;
             }
             ++page.reads;
-            if (accepts(packet))
+            if (accepts(packet, length))
                 return true;
             ++page.refused;
         }
@@ -88,7 +89,7 @@ TEST_P(Discovery, TakesTheRoutersRecordAndSkipsWhatTheRulesRefuse)
     ASSERT_EQ(UdpEndpointTable::SendPacket(number, OP_DISCOVER, 1000, packet), 1);
 
     PageSide page;
-    auto accepts = [](const DiscoveryPacket& p) { return IsAcceptedDiscoveryReply(p, 1000); };
+    auto accepts = [](const DiscoveryPacket& p, int length) { return IsAcceptedDiscoveryReply(p, length, 1000); };
     ASSERT_TRUE(ReadUntilAccepted(number, WM_DETECT_NOTIFY, packet, accepts, page));
     EXPECT_EQ(page.refused, c.refused);
     EXPECT_EQ(page.unreadable, c.unreadable);
@@ -134,7 +135,10 @@ TEST_P(SetExchange, SendsTheRecordBackWithTheLanguageAndJudgesTheStatus)
     ASSERT_EQ(UdpEndpointTable::SendPacket(discovery, OP_DISCOVER, 1000, packet), 1);
     PageSide page;
     ASSERT_TRUE(ReadUntilAccepted(discovery, WM_DETECT_NOTIFY, packet,
-                                  [](const DiscoveryPacket& p) { return IsAcceptedDiscoveryReply(p, 1000); }, page));
+                                  [](const DiscoveryPacket& p, int length) {
+                                      return IsAcceptedDiscoveryReply(p, length, 1000);
+                                  },
+                                  page));
     DeviceRecord record = DeviceRecord::FromPacket(packet);
 
     int set = UdpEndpointTable::Open(m_window.Handle(), WM_SET_NOTIFY);
@@ -145,8 +149,8 @@ TEST_P(SetExchange, SendsTheRecordBackWithTheLanguageAndJudgesTheStatus)
 
     SetReplyOutcome outcome = SetReplyOutcome::Ignored;
     ASSERT_TRUE(ReadUntilAccepted(set, WM_SET_NOTIFY, packet,
-                                  [&](const DiscoveryPacket& p) {
-                                      outcome = JudgeSetReply(p, 1001);
+                                  [&](const DiscoveryPacket& p, int length) {
+                                      outcome = JudgeSetReply(p, length, 1001);
                                       return outcome != SetReplyOutcome::Ignored;
                                   },
                                   page));

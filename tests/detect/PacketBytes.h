@@ -11,10 +11,12 @@ namespace detect_test {
 using Bytes = std::vector<BYTE>;
 
 // What the receiver does with a datagram: it lands at the start of the page's
-// buffer; the rest of the buffer keeps its previous contents.
-inline void Receive(DiscoveryPacket& buffer, const Bytes& datagram)
+// buffer and the rest of the buffer is zeroed; returns the length read.
+inline int Receive(DiscoveryPacket& buffer, const Bytes& datagram)
 {
     std::memcpy(buffer.bytes, datagram.data(), datagram.size());
+    buffer.ClearBeyond(static_cast<int>(datagram.size()));
+    return static_cast<int>(datagram.size());
 }
 
 // A full 477-byte reply with the given header and record kind.

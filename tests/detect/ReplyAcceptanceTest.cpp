@@ -28,8 +28,8 @@ TEST_P(DiscoveryReply, IsAcceptedOnlyWhenKindOpcodeSequenceAndStatusAllMatch)
     DiscoveryPacket buffer;
     BuildDiscoveryRequest(buffer);
     WriteRequestHeader(buffer, OP_DISCOVER, kSequence);
-    Receive(buffer, c.datagram);
-    EXPECT_EQ(IsAcceptedDiscoveryReply(buffer, kSequence), c.accepted);
+    int length = Receive(buffer, c.datagram);
+    EXPECT_EQ(IsAcceptedDiscoveryReply(buffer, length, kSequence), c.accepted);
 }
 
 Bytes Truncated(Bytes bytes, std::size_t length)
@@ -44,33 +44,35 @@ const DiscoveryCase kDiscoveryCases[] = {
     {"status_1", Reply(0, 1, kSequence, 4), false},
     {"previous_sequence", Reply(0, 0, kSequence - 1, 4), false},
     {"opcode_1", Reply(1, 0, kSequence, 4), false},
-    // A bare header leaves the record kind at the request's zero.
     {"header_only", Truncated(Reply(0, 0, kSequence, 4), 8), false},
-    // The ninth byte is the kind's low byte; its high byte is the request's
-    // zero, so 9 bytes are enough to read as kind 4. The body length is never
-    // checked.
-    {"nine_bytes_kind_low_byte", Truncated(Reply(0, 0, kSequence, 4), 9), true},
-    {"nine_bytes_kind_0", Truncated(Reply(0, 0, kSequence, 0), 9), false},
+    // The ninth byte is the kind's low byte, but a reply must carry the whole
+    // kind. The body length is never checked.
+    {"nine_bytes_kind_low_byte", Truncated(Reply(0, 0, kSequence, 4), 9), false},
     {"ten_bytes", Truncated(Reply(0, 0, kSequence, 4), 10), true},
     {"single_byte", Bytes{0x00}, false},
+    {"empty", Bytes{}, false},
 };
 
 INSTANTIATE_TEST_SUITE_P(Datagrams, DiscoveryReply, testing::ValuesIn(kDiscoveryCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(DiscoveryReplyBuffer, ShortDatagramInheritsTheEarlierReplysRecordKind)
+TEST(DiscoveryReplyBuffer, NothingOfAnEarlierDatagramCountsForALaterOne)
 {
-    // A refused reply of kind 5 stays in the buffer; a later 8-byte datagram
-    // with a correct header rewrites the header only, so kind 5 still refuses
-    // it, while a full correct reply after that is accepted.
+    // A full reply of kind 4 with a wrong status leaves its record in the
+    // buffer; a 9-byte datagram with a correct header and kind byte is still
+    // too short, and a 10-byte one is accepted with a record of its own bytes.
     DiscoveryPacket buffer;
     BuildDiscoveryRequest(buffer);
-    Receive(buffer, Reply(0, 0, kSequence, 5));
-    ASSERT_FALSE(IsAcceptedDiscoveryReply(buffer, kSequence));
-    Receive(buffer, Truncated(Reply(0, 0, kSequence, 4), 8));
-    EXPECT_FALSE(IsAcceptedDiscoveryReply(buffer, kSequence));
-    Receive(buffer, Reply(0, 0, kSequence, 4));
-    EXPECT_TRUE(IsAcceptedDiscoveryReply(buffer, kSequence));
+    Bytes decoy = Reply(0, 1, kSequence, 4);
+    for (std::size_t i = 10; i < decoy.size(); ++i)
+        decoy[i] = 0xA5;
+    int length = Receive(buffer, decoy);
+    ASSERT_FALSE(IsAcceptedDiscoveryReply(buffer, length, kSequence));
+    length = Receive(buffer, Truncated(Reply(0, 0, kSequence, 4), 9));
+    EXPECT_FALSE(IsAcceptedDiscoveryReply(buffer, length, kSequence));
+    length = Receive(buffer, Truncated(Reply(0, 0, kSequence, 4), 10));
+    EXPECT_TRUE(IsAcceptedDiscoveryReply(buffer, length, kSequence));
+    EXPECT_EQ(Bytes(buffer.bytes + 10, buffer.bytes + DISCOVERY_PACKET_SIZE), Bytes(DISCOVERY_PACKET_SIZE - 10, 0));
 }
 
 // ---- Set replies -----------------------------------------------------------------
@@ -95,8 +97,8 @@ TEST_P(SetReply, IsJudgedBySequenceOpcodeThenStatus)
     const BYTE id[DEVICE_ID_SIZE] = {1, 2, 3, 4, 5, 6};
     BuildSetRequest(buffer, record, id, 1);
     WriteRequestHeader(buffer, OP_SET, kSetSequence);
-    Receive(buffer, c.datagram);
-    EXPECT_EQ(JudgeSetReply(buffer, c.pageSequence), c.outcome);
+    int length = Receive(buffer, c.datagram);
+    EXPECT_EQ(JudgeSetReply(buffer, length, c.pageSequence), c.outcome);
 }
 
 const SetCase kSetCases[] = {
@@ -107,9 +109,15 @@ const SetCase kSetCases[] = {
     {"discovery_opcode", Reply(0, 0, kSetSequence, 4), kSetSequence, SetReplyOutcome::Ignored},
     // After a refusal the page's number is 0: the same reply no longer counts.
     {"after_refusal_status_0", Reply(1, 0, kSetSequence, 0), 0, SetReplyOutcome::Ignored},
-    // Two bytes leave the request's own status and sequence in place.
-    {"two_bytes_keep_request_header", Bytes{0x01, 0x00}, kSetSequence, SetReplyOutcome::Accepted},
-    {"four_bytes_status_3", Bytes{0x01, 0x00, 0x03, 0x00}, kSetSequence, SetReplyOutcome::Refused},
+    // Shorter than a header: the request's own header still in the buffer
+    // must not answer for the router.
+    {"one_byte", Bytes{0x01}, kSetSequence, SetReplyOutcome::Ignored},
+    {"two_bytes", Bytes{0x01, 0x00}, kSetSequence, SetReplyOutcome::Ignored},
+    {"six_bytes_status_3", Bytes{0x01, 0x00, 0x03, 0x00, 0xE9, 0x03}, kSetSequence, SetReplyOutcome::Ignored},
+    {"header_only_status_0", Bytes{0x01, 0x00, 0x00, 0x00, 0xE9, 0x03, 0x00, 0x00}, kSetSequence,
+     SetReplyOutcome::Accepted},
+    {"header_only_status_3", Bytes{0x01, 0x00, 0x03, 0x00, 0xE9, 0x03, 0x00, 0x00}, kSetSequence,
+     SetReplyOutcome::Refused},
 };
 
 INSTANTIATE_TEST_SUITE_P(Datagrams, SetReply, testing::ValuesIn(kSetCases),

@@ -176,16 +176,17 @@ TEST_F(LabTable, ReceivedDatagramsNotifyTheOwnerAndOversizedOnesAreRefused)
 
     ASSERT_TRUE(m_router.SendTo(fwu::lab::kPcAddressA, port, Bytes(10, 0x33), &error)) << error;
     ASSERT_TRUE(m_window.WaitFor(WM_DETECT_NOTIFY, 2)) << "the failed read re-armed the notification";
-    ASSERT_TRUE(UdpEndpointTable::ReceivePacket(number, packet));
+    ASSERT_EQ(UdpEndpointTable::ReceivePacket(number, packet), 10);
     EXPECT_EQ(packet.bytes[9], 0x33);
-    EXPECT_EQ(packet.bytes[10], 0x22) << "bytes beyond a short datagram keep their contents";
+    EXPECT_EQ(packet.bytes[10], 0x00) << "bytes beyond a short datagram read as zero";
+    EXPECT_EQ(packet.bytes[476], 0x00);
     DWORD sender = 0;
     ASSERT_EQ(UdpEndpointTable::GetLastSender(number, sender), 1);
     EXPECT_EQ(sender, Address(fwu::lab::kRouterAddressA));
 
     ASSERT_TRUE(m_router.SendTo(fwu::lab::kPcAddressA, port, Bytes(477, 0x44), &error)) << error;
     ASSERT_TRUE(m_window.WaitFor(WM_DETECT_NOTIFY, 3));
-    EXPECT_TRUE(UdpEndpointTable::ReceivePacket(number, packet)) << "477 bytes fit";
+    EXPECT_EQ(UdpEndpointTable::ReceivePacket(number, packet), 477) << "477 bytes fit";
     EXPECT_EQ(packet.bytes[476], 0x44);
 
     EXPECT_FALSE(UdpEndpointTable::ReceivePacket(number, packet)) << "nothing waiting";

@@ -37,7 +37,7 @@ const OperationCase kOperations[] = {
     {"send_packet", [] { return UdpEndpointTable::SendPacket(1, OP_DISCOVER, 1000, g_packet); }},
     {"send_raw", [] { return UdpEndpointTable::SendRaw(1, g_bytes, 8); }},
     {"resend", [] { return UdpEndpointTable::Resend(1); }},
-    {"receive_packet", [] { return static_cast<int>(UdpEndpointTable::ReceivePacket(1, g_packet)); }},
+    {"receive_packet", [] { return UdpEndpointTable::ReceivePacket(1, g_packet); }},
     {"receive", [] { return UdpEndpointTable::Receive(1, g_bytes, 8); }},
     {"get_last_sender", [] { return UdpEndpointTable::GetLastSender(1, g_address); }},
     {"rebind", [] { return static_cast<int>(UdpEndpointTable::Rebind(1)); }},

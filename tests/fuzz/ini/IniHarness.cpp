@@ -1,15 +1,15 @@
 #include "tests/fuzz/ini/IniHarness.h"
 
-#include "platform/kernel/Paths.h"
+#include "platform/kernel/ProfileText.h"
 #include "platform/win32/kernel.h"
 #include "skin/CProfileReader.h"
 #include "skin/CUiSettings.h"
 
+#include <sanitizer/asan_interface.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <vector>
 
 namespace ini_fuzz {
@@ -20,7 +20,7 @@ constexpr DWORD kSizes[] = {0, 1, 2, 3, 7, 64, 511};
 // Bytes behind the buffer that no call may touch.
 constexpr std::size_t kGuard = 16;
 constexpr char kGuardByte = '\x5A';
-// Keep each input cheap: every call reads the file again.
+// Keep each input cheap: every key costs a dozen lookups.
 constexpr int kMaxSections = 8;
 constexpr int kMaxKeys = 8;
 // A key name no ordinary file holds, for the default's check.
@@ -31,23 +31,27 @@ struct Answer {
     std::string bytes; // the buffer up to the length
 };
 
-const std::string& FilePath()
-{
-    static const std::string path = [] {
-        std::string dir = (std::filesystem::temp_directory_path() / "ini-fuzz-XXXXXX").string();
-        if (!::mkdtemp(dir.data()))
-            std::abort();
-        return platform::ToProgramPath(dir + "/fuzz.ini");
-    }();
-    return path;
-}
+// The file the readers above the profile API are pointed at; no such file
+// exists, its text is the input.
+constexpr char kFilePath[] = ".\\fuzz.ini";
 
-// One call with a buffer of `size` bytes followed by guard bytes.
+// The input, parsed once.
+const platform::ProfileText* g_text = nullptr;
+
+// One lookup with a buffer of `size` bytes followed by guard bytes.
 bool Read(const char* section, const char* key, const char* fallback, DWORD size, Answer* answer, std::string* why)
 {
-    std::vector<char> buffer(size + kGuard, kGuardByte);
-    DWORD length = ::GetPrivateProfileStringA(section, key, fallback, buffer.data(), size, FilePath().c_str());
-    for (std::size_t i = size; i < buffer.size(); ++i)
+    // One buffer for every lookup, kept between them (allocations would cost
+    // more than the lookups); what lies beyond this call's guard is poisoned,
+    // so the address sanitizer still sees any write past it.
+    static std::vector<char> buffer;
+    ASAN_UNPOISON_MEMORY_REGION(buffer.data(), buffer.size());
+    if (buffer.size() < size + kGuard)
+        buffer.resize(size + kGuard);
+    std::fill(buffer.begin(), buffer.begin() + size + kGuard, kGuardByte);
+    ASAN_POISON_MEMORY_REGION(buffer.data() + size + kGuard, buffer.size() - (size + kGuard));
+    DWORD length = g_text->GetString(section, key, fallback, buffer.data(), size);
+    for (std::size_t i = size; i < size + kGuard; ++i)
         if (buffer[i] != kGuardByte) {
             *why = "wrote past the buffer of " + std::to_string(size);
             return false;
@@ -136,7 +140,7 @@ bool CheckKey(const char* section, const char* key, DWORD wholeSize, std::string
     Answer whole;
     if (!Read(section, key, "", wholeSize, &whole, why) || !CheckCuts(section, key, whole, false, why))
         return false;
-    CProfileReader reader(FilePath().c_str());
+    CProfileReader reader(kFilePath);
     if (reader.GetString(section, key).str() != std::string(whole.bytes.c_str())) {
         *why = "the profile reader lost part of a value";
         return false;
@@ -149,10 +153,18 @@ bool CheckKey(const char* section, const char* key, DWORD wholeSize, std::string
 Outcome RunIniInput(const std::uint8_t* data, std::size_t size)
 {
     Outcome outcome;
-    {
-        std::ofstream out(platform::ToHostPath(FilePath().c_str()), std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-    }
+    const platform::ProfileText text(std::string_view(reinterpret_cast<const char*>(data), size));
+    g_text = &text;
+    // The readers above the API go through GetPrivateProfileStringA, which
+    // answers from the same text for this path.
+    platform::SetProfileFileForTesting(kFilePath, &text);
+    struct EndOverride {
+        ~EndOverride()
+        {
+            platform::SetProfileFileForTesting(nullptr, nullptr);
+            g_text = nullptr;
+        }
+    } endOverride;
     // Nothing read can be longer than the file, so this buffer never cuts.
     const DWORD wholeSize = static_cast<DWORD>(std::max<std::size_t>(size + 2, 64));
     std::string& why = outcome.violation;
@@ -194,7 +206,7 @@ Outcome RunIniInput(const std::uint8_t* data, std::size_t size)
 
     // The loader over the same file: whatever it holds, nothing is reported.
     CUiSettings settings;
-    settings.m_iniPath = FilePath().c_str();
+    settings.m_iniPath = kFilePath;
     settings.LoadCommon();
     return outcome;
 }

@@ -47,16 +47,28 @@ private:
     std::size_t m_at = 0;
 };
 
-// The reference model: the byte at an offset after the datagram landed.
-std::uint16_t ModelWord(const std::uint8_t* before, const std::uint8_t* datagram, std::size_t length, int offset)
+// The reference model: a position the datagram did not reach reads as zero.
+std::uint8_t ModelByte(const std::uint8_t* datagram, std::size_t length, std::size_t offset)
 {
-    auto byteAt = [&](int i) { return static_cast<std::size_t>(i) < length ? datagram[i] : before[i]; };
-    return static_cast<std::uint16_t>(byteAt(offset) | (byteAt(offset + 1) << 8));
+    return offset < length ? datagram[offset] : 0;
 }
 
-void CheckAcceptedRecord(const DiscoveryPacket& buffer, std::uint32_t sender, Outcome& outcome)
+std::uint16_t ModelWord(const std::uint8_t* datagram, std::size_t length, int offset)
+{
+    return static_cast<std::uint16_t>(ModelByte(datagram, length, offset) |
+                                      (ModelByte(datagram, length, offset + 1) << 8));
+}
+
+void CheckAcceptedRecord(const DiscoveryPacket& buffer, const std::uint8_t* datagram, std::size_t length,
+                         std::uint32_t sender, Outcome& outcome)
 {
     DeviceRecord record = DeviceRecord::FromPacket(buffer);
+    for (int i = 0; i < DEVICE_RECORD_SIZE; ++i) {
+        if (record.bytes[i] != ModelByte(datagram, length, DISCOVERY_HEADER_SIZE + i)) {
+            outcome.violation = "accepted record holds bytes the reply did not carry";
+            return;
+        }
+    }
     DeviceInfo info = DeviceInfo::FromReply(sender, record);
     std::string password = record.password();
     std::string version = FormatFirmwareVersion(record.firmwareBuild());
@@ -87,30 +99,32 @@ void PrepareRequest(DiscoveryPacket& buffer, bool setExchange, WORD sequence)
 void JudgeOne(DiscoveryPacket& buffer, bool setExchange, WORD& sequence, const std::uint8_t* datagram,
               std::size_t length, std::uint32_t sender, Outcome& outcome)
 {
-    std::uint8_t before[DISCOVERY_PACKET_SIZE];
-    std::memcpy(before, buffer.bytes, sizeof before);
+    // What the receiver does: the datagram lands at the start of the buffer
+    // and the rest is zeroed.
     std::memcpy(buffer.bytes, datagram, length);
+    buffer.ClearBeyond(static_cast<int>(length));
+    int received = static_cast<int>(length);
 
-    WORD opcode = ModelWord(before, datagram, length, 0);
-    WORD status = ModelWord(before, datagram, length, 2);
-    WORD replySequence = ModelWord(before, datagram, length, 4);
-    WORD kind = ModelWord(before, datagram, length, 8);
+    WORD opcode = ModelWord(datagram, length, 0);
+    WORD status = ModelWord(datagram, length, 2);
+    WORD replySequence = ModelWord(datagram, length, 4);
+    WORD kind = ModelWord(datagram, length, 8);
 
     if (!setExchange) {
-        bool expected = kind == 4 && opcode == 0 && replySequence == sequence && status == 0;
-        bool accepted = IsAcceptedDiscoveryReply(buffer, sequence);
+        bool expected = length >= 10 && kind == 4 && opcode == 0 && replySequence == sequence && status == 0;
+        bool accepted = IsAcceptedDiscoveryReply(buffer, received, sequence);
         if (accepted != expected)
             outcome.violation = "discovery verdict differs from the buffer model";
         if (accepted) {
             outcome.discoveryAccepted = true;
-            CheckAcceptedRecord(buffer, sender, outcome);
+            CheckAcceptedRecord(buffer, datagram, length, sender, outcome);
         }
         return;
     }
     SetReplyOutcome expected = SetReplyOutcome::Ignored;
-    if (replySequence == sequence && opcode == 1)
+    if (length >= 8 && replySequence == sequence && opcode == 1)
         expected = status == 0 ? SetReplyOutcome::Accepted : SetReplyOutcome::Refused;
-    SetReplyOutcome judged = JudgeSetReply(buffer, sequence);
+    SetReplyOutcome judged = JudgeSetReply(buffer, received, sequence);
     if (judged != expected)
         outcome.violation = "set verdict differs from the buffer model";
     if (judged != SetReplyOutcome::Ignored)

@@ -1,8 +1,8 @@
 // Feeds arbitrary bytes to the detection reply rules the way a page meets
 // them: a series of datagrams from any senders, each read into the buffer
 // that held the request, with positions a short datagram does not reach
-// keeping their earlier contents. An independent model of that buffer checks
-// every verdict.
+// zeroed. An independent model of the datagram checks every verdict and every
+// accepted record.
 //
 // Input layout: byte 0 picks the exchange (even: discovery, odd: set); bytes
 // 1-2 are the page's sequence number (little-endian); then datagrams, each as
