@@ -1,5 +1,6 @@
 #include "frame/CSkinDialog.h"
 
+#include "frame/FocusedButton.h"
 #include "res/resource.h"
 
 BEGIN_MESSAGE_MAP(CSkinDialog, CDialog)
@@ -167,6 +168,8 @@ BOOL CSkinDialog::OnInitDialog()
 }
 
 void CSkinDialog::OnCancelCommand() { OnCancel(); }
+
+void CSkinDialog::OnOK() { PressFocusedSkinButton(*this); }
 
 // Pages that were shown may refuse; pages never shown are not asked.
 void CSkinDialog::OnCancel()

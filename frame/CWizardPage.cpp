@@ -1,5 +1,6 @@
 #include "frame/CWizardPage.h"
 
+#include "frame/FocusedButton.h"
 #include "frame/WizardMessages.h"
 
 BEGIN_MESSAGE_MAP(CWizardPage, CDialog)
@@ -35,6 +36,8 @@ BOOL CWizardPage::OnInitDialog()
 
 // A cancel inside a page never ends the page.
 void CWizardPage::OnCancel() {}
+
+void CWizardPage::OnOK() { PressFocusedSkinButton(*this); }
 
 HBRUSH CWizardPage::OnCtlColor(CDC* pDC, CWnd*, UINT nCtlColor)
 {

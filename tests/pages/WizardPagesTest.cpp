@@ -303,6 +303,42 @@ INSTANTIATE_TEST_SUITE_P(Buttons, EnterOnFocusedButtonTest,
                                            FocusedButtonCase{"Exit", &CLanguagePage::m_btnExit}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Elsewhere Enter presses the focused skinned button: the dialog's OK handling
+// would end the wizard without asking its pages.
+struct MainButtonCase {
+    const char* name;
+    CHoverButtonEx CMainWizardDlg::*button;
+    const char* address; // typed on the login page first; null: nothing
+    int pageAfter;
+};
+
+void PrintTo(const MainButtonCase& c, std::ostream* os) { *os << c.name; }
+
+class EnterOnMainButtonTest : public WizardPagesTest, public ::testing::WithParamInterface<MainButtonCase> {};
+
+TEST_P(EnterOnMainButtonTest, EnterOnAFocusedButtonOfTheMainWindowPressesIt)
+{
+    GoToLogin();
+    if (GetParam().address)
+        TypeAddress(GetParam().address);
+    CHoverButtonEx& button = main.*GetParam().button;
+    QWidget* widget = platform::testing::WidgetOf(button.m_hWnd);
+    widget->window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(widget->window()));
+    button.SetFocus();
+    ASSERT_TRUE(widget->hasFocus());
+    QTest::keyClick(widget, Qt::Key_Return);
+    Settle();
+    EXPECT_TRUE(main.IsWindowVisible()) << "the wizard did not end";
+    EXPECT_EQ(main.GetActivePageIndex(), GetParam().pageAfter);
+    EXPECT_TRUE(boxes.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Buttons, EnterOnMainButtonTest,
+                         ::testing::Values(MainButtonCase{"Back", &CMainWizardDlg::m_btnBack, nullptr, 1},
+                                           MainButtonCase{"Next", &CMainWizardDlg::m_btnNext, "198.51.100.1", 3}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 struct LoginCase {
     const char* name;
     const char* address;
