@@ -1,6 +1,6 @@
 #include "upload/LanguagePackWorker.h"
 
-#include "res/resource.h"
+#include "frame/WarningBox.h"
 #include "upload/LanguagePackAttempt.h"
 #include "upload/LanguagePackPost.h"
 
@@ -8,20 +8,13 @@
 
 namespace {
 
-void ShowVerdictWarning(HWND owner, LanguagePackVerdict verdict)
-{
-    char caption[64] = {};
-    LoadStringA(AfxGetResourceHandle(), IDS_WARNING, caption, sizeof(caption));
-    MessageBoxA(owner, VerdictWarningText(verdict), caption, MB_ICONWARNING | MB_OK);
-}
-
 // True when the router took the pack. The post's connection is closed before
 // the flags go up: once the popup has closed, nothing of this attempt is left.
 bool PostAndJudge(const LanguagePackAttempt& attempt)
 {
     LanguagePackOutcome outcome = PostLanguagePack(attempt);
     if (outcome.posted && outcome.verdict != LanguagePackVerdict::Accepted)
-        ShowVerdictWarning(attempt.m_hVerdictOwner, outcome.verdict);
+        ShowWarningBox(attempt.m_hVerdictOwner, VerdictWarningText(outcome.verdict));
     return outcome.accepted;
 }
 
