@@ -16,5 +16,5 @@ struct FileBytes {
 // The file's size when it can be opened for reading; nullopt otherwise, or
 // when it is 4 GiB or larger.
 std::optional<DWORD> ReadableFileSize(const std::string& path);
-// The whole file; nullopt when it cannot be read whole.
+// The whole file; nullopt when it cannot be read whole or is 2 GiB or larger.
 std::optional<FileBytes> ReadWholeFile(const std::string& path);

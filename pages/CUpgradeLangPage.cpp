@@ -7,8 +7,8 @@
 #include "detect/DetectionMessages.h"
 #include "pages/CActionPopup.h"
 #include "res/resource.h"
-#include "upload/PackFile.h"
 #include "upload/LanguagePackChoice.h"
+#include "upload/ReadOnlyFile.h"
 #include "upload/UploadRequestLines.h"
 
 namespace {
@@ -158,7 +158,7 @@ CUpgradeLangPage::Attempt CUpgradeLangPage::RunAttempt()
         m_packPath = path;
     attempt->m_packPath = m_packPath;
     {
-        PackFile file(m_packPath);
+        ReadOnlyFile file(m_packPath);
         if (!file.IsOpen()) {
             CString text;
             text.Format("%s file not found.", m_packPath.GetString());

@@ -6,6 +6,7 @@
 #include "res/resource.h"
 #include "skin/CProfileReader.h"
 #include "upload/ProgressThrottle.h"
+#include "upload/ReadOnlyFile.h"
 #include "upload/UploadJob.h"
 #include "upload/UploadState.h"
 #include "upload/UploadWorker.h"
@@ -105,14 +106,15 @@ void CUploadPage::StartUpload()
 
     // Found but unreadable, or a worker that cannot start: the user gets the
     // same way out as for a refused upload.
-    HANDLE file = CreateFileA(m_firmwarePath, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE || file == nullptr) {
-        Fail("Retry");
-        return;
+    {
+        ReadOnlyFile file(m_firmwarePath);
+        if (!file.IsOpen()) {
+            Fail("Retry");
+            return;
+        }
+        // Larger than 4 GiB: the worker refuses it; the bar stays empty.
+        m_fileSize = file.Size().value_or(0);
     }
-    m_fileSize = GetFileSize(file, nullptr);
-    CloseHandle(file);
 
     UploadState.bytesReported = 0;
     if (!FillUploadJob(UploadJob, m_firmwarePath, UpgradeContext.deviceIpText, UpgradeContext.password)) {

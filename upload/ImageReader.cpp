@@ -4,7 +4,7 @@
 
 ImageReader::~ImageReader() { Stop(); }
 
-bool ImageReader::Start(const ImageFile& file, BYTE* destination, DWORD size)
+bool ImageReader::Start(const ReadOnlyFile& file, BYTE* destination, DWORD size)
 {
     Stop();
     m_file = &file;

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "platform/afxwin.h"
-#include "upload/ImageFile.h"
+#include "upload/ReadOnlyFile.h"
 
 #include <atomic>
 
@@ -23,7 +23,7 @@ public:
 
     // Starts reading size bytes of file into destination; both must stay
     // valid until the reader is destroyed. False when the thread cannot start.
-    bool Start(const ImageFile& file, BYTE* destination, DWORD size);
+    bool Start(const ReadOnlyFile& file, BYTE* destination, DWORD size);
     // Waits until at least bytes are in; each wait for the next piece is
     // bounded by waitMs. False when the file failed or ended short, or a
     // wait ran out.
@@ -35,7 +35,7 @@ private:
     static DWORD ThreadMain(LPVOID self);
     void ReadAll();
 
-    const ImageFile* m_file = nullptr;
+    const ReadOnlyFile* m_file = nullptr;
     BYTE* m_destination = nullptr;
     DWORD m_size = 0;
     HANDLE m_thread = nullptr;

@@ -1,6 +1,9 @@
-#include "upload/ImageFile.h"
+#include "upload/ReadOnlyFile.h"
 
-ImageFile::ImageFile(const char* path)
+#include <climits>
+#include <new>
+
+ReadOnlyFile::ReadOnlyFile(const char* path)
 {
     HANDLE handle =
         CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -8,13 +11,13 @@ ImageFile::ImageFile(const char* path)
         m_handle = handle;
 }
 
-ImageFile::~ImageFile()
+ReadOnlyFile::~ReadOnlyFile()
 {
     if (IsOpen())
         CloseHandle(m_handle);
 }
 
-std::optional<DWORD> ImageFile::Size() const
+std::optional<DWORD> ReadOnlyFile::Size() const
 {
     if (!IsOpen())
         return std::nullopt;
@@ -25,8 +28,26 @@ std::optional<DWORD> ImageFile::Size() const
     return size;
 }
 
-bool ImageFile::Read(BYTE* into, DWORD length, DWORD* read) const
+bool ReadOnlyFile::Read(BYTE* into, DWORD length, DWORD* read) const
 {
     *read = 0;
     return IsOpen() && ReadFile(m_handle, into, length, read, nullptr) != FALSE;
+}
+
+bool ReadOnlyFile::ReadAll(std::unique_ptr<BYTE[]>& data, DWORD& size) const
+{
+    data.reset();
+    size = 0;
+    std::optional<DWORD> length = Size();
+    if (!length || *length > INT_MAX)
+        return false;
+    std::unique_ptr<BYTE[]> bytes(new (std::nothrow) BYTE[*length == 0 ? 1 : *length]());
+    if (!bytes)
+        return false;
+    DWORD read = 0;
+    if (*length != 0 && (!Read(bytes.get(), *length, &read) || read != *length))
+        return false;
+    data = std::move(bytes);
+    size = *length;
+    return true;
 }

@@ -1,7 +1,7 @@
 #include "upload/UploadWorker.h"
 
 #include "app/UpgradeContext.h"
-#include "upload/ImageFile.h"
+#include "upload/ReadOnlyFile.h"
 #include "upload/ImageReader.h"
 #include "upload/MultipartBody.h"
 #include "upload/UploadJob.h"
@@ -62,7 +62,7 @@ private:
 
     const UploadJobRecord& m_job;
     MultipartBody m_body;
-    std::optional<ImageFile> m_image;
+    std::optional<ReadOnlyFile> m_image;
     ImageReader m_reader; // declared after the body it fills: stopped first
 };
 

@@ -1,7 +1,7 @@
 // The firmware image file and its reading into the request body: whole, in
 // order, on the reader's own thread; a file that ends early or cannot be read
 // is a failure, never a hang; the file is closed on every way out.
-#include "upload/ImageFile.h"
+#include "upload/ReadOnlyFile.h"
 #include "upload/ImageReader.h"
 
 #include "platform/kernel/Paths.h"
@@ -66,7 +66,7 @@ int OpenDescriptors()
 TEST_F(ImageReaderTest, ReadsTheWholeFileAcrossManyPieces)
 {
     const std::vector<BYTE> image = WriteImage(ImageReader::kPiece * 5 / 2 + 3);
-    ImageFile file(ProgramPath().c_str());
+    ReadOnlyFile file(ProgramPath().c_str());
     ASSERT_TRUE(file.IsOpen());
     ASSERT_EQ(file.Size(), image.size());
     std::vector<BYTE> body(image.size() + 2, 0xEE);
@@ -82,7 +82,7 @@ TEST_F(ImageReaderTest, ReadsTheWholeFileAcrossManyPieces)
 TEST_F(ImageReaderTest, AFileShorterThanItsSizeFailsOnceItsBytesAreIn)
 {
     const std::vector<BYTE> image = WriteImage(1000);
-    ImageFile file(ProgramPath().c_str());
+    ReadOnlyFile file(ProgramPath().c_str());
     std::vector<BYTE> body(2000);
     ImageReader reader;
     // As if the file had been cut after its size was taken.
@@ -93,7 +93,7 @@ TEST_F(ImageReaderTest, AFileShorterThanItsSizeFailsOnceItsBytesAreIn)
 
 TEST_F(ImageReaderTest, AFileThatDidNotOpenHasNoSizeAndFailsToRead)
 {
-    ImageFile file(ProgramPath().c_str()); // never written
+    ReadOnlyFile file(ProgramPath().c_str()); // never written
     EXPECT_FALSE(file.IsOpen());
     EXPECT_FALSE(file.Size().has_value());
     BYTE byte = 0;
@@ -108,7 +108,7 @@ TEST_F(ImageReaderTest, AFileThatDidNotOpenHasNoSizeAndFailsToRead)
 TEST_F(ImageReaderTest, AnEmptyImageIsReadAtOnce)
 {
     WriteImage(0);
-    ImageFile file(ProgramPath().c_str());
+    ReadOnlyFile file(ProgramPath().c_str());
     ASSERT_EQ(file.Size(), 0u);
     ImageReader reader;
     ASSERT_TRUE(reader.Start(file, nullptr, 0));
@@ -120,7 +120,7 @@ TEST_F(ImageReaderTest, StoppingMidwayEndsTheThreadAndClosingTheFileFreesIt)
     const int before = OpenDescriptors();
     const std::vector<BYTE> image = WriteImage(ImageReader::kPiece * 8);
     {
-        ImageFile file(ProgramPath().c_str());
+        ReadOnlyFile file(ProgramPath().c_str());
         std::vector<BYTE> body(image.size());
         ImageReader reader;
         ASSERT_TRUE(reader.Start(file, body.data(), static_cast<DWORD>(body.size())));

@@ -1,7 +1,7 @@
 // The pack file as an attempt reads it: whole, in a buffer of its size, or
 // not at all; a path that names no file is not open.
 #include "tests/upload/UploadTestSupport.h"
-#include "upload/PackFile.h"
+#include "upload/ReadOnlyFile.h"
 
 #include <gtest/gtest.h>
 
@@ -31,7 +31,7 @@ TEST_P(PackFileTest, ReadsTheWholeFileOrNothing)
     else if (c.content)
         folder.Write("pack.lang", *c.content);
 
-    PackFile file((folder.ProgramPath() + "pack.lang").c_str());
+    ReadOnlyFile file((folder.ProgramPath() + "pack.lang").c_str());
     ASSERT_EQ(file.IsOpen(), c.opens);
     std::unique_ptr<BYTE[]> data(new BYTE[1]);
     DWORD size = 99;
