@@ -303,20 +303,21 @@ INSTANTIATE_TEST_SUITE_P(Buttons, EnterOnFocusedButtonTest,
                                            FocusedButtonCase{"Exit", &CLanguagePage::m_btnExit}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// Elsewhere Enter presses the focused skinned button: the dialog's OK handling
-// would end the wizard without asking its pages.
+// Elsewhere Enter presses the focused skinned button, as Space does: the
+// dialog's OK handling would end the wizard without asking its pages.
 struct MainButtonCase {
     const char* name;
     CHoverButtonEx CMainWizardDlg::*button;
+    Qt::Key key;
     const char* address; // typed on the login page first; null: nothing
     int pageAfter;
 };
 
 void PrintTo(const MainButtonCase& c, std::ostream* os) { *os << c.name; }
 
-class EnterOnMainButtonTest : public WizardPagesTest, public ::testing::WithParamInterface<MainButtonCase> {};
+class KeyOnMainButtonTest : public WizardPagesTest, public ::testing::WithParamInterface<MainButtonCase> {};
 
-TEST_P(EnterOnMainButtonTest, EnterOnAFocusedButtonOfTheMainWindowPressesIt)
+TEST_P(KeyOnMainButtonTest, EnterOrSpaceOnAFocusedButtonOfTheMainWindowPressesIt)
 {
     GoToLogin();
     if (GetParam().address)
@@ -327,16 +328,18 @@ TEST_P(EnterOnMainButtonTest, EnterOnAFocusedButtonOfTheMainWindowPressesIt)
     ASSERT_TRUE(QTest::qWaitForWindowActive(widget->window()));
     button.SetFocus();
     ASSERT_TRUE(widget->hasFocus());
-    QTest::keyClick(widget, Qt::Key_Return);
+    QTest::keyClick(widget, GetParam().key);
     Settle();
     EXPECT_TRUE(main.IsWindowVisible()) << "the wizard did not end";
     EXPECT_EQ(main.GetActivePageIndex(), GetParam().pageAfter);
     EXPECT_TRUE(boxes.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Buttons, EnterOnMainButtonTest,
-                         ::testing::Values(MainButtonCase{"Back", &CMainWizardDlg::m_btnBack, nullptr, 1},
-                                           MainButtonCase{"Next", &CMainWizardDlg::m_btnNext, "198.51.100.1", 3}),
+INSTANTIATE_TEST_SUITE_P(
+    Buttons, KeyOnMainButtonTest,
+    ::testing::Values(MainButtonCase{"EnterOnBack", &CMainWizardDlg::m_btnBack, Qt::Key_Return, nullptr, 1},
+                      MainButtonCase{"EnterOnNext", &CMainWizardDlg::m_btnNext, Qt::Key_Return, "198.51.100.1", 3},
+                      MainButtonCase{"SpaceOnBack", &CMainWizardDlg::m_btnBack, Qt::Key_Space, nullptr, 1}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 struct LoginCase {
