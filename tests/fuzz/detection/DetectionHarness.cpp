@@ -7,6 +7,7 @@
 #include "platform/Clock.h"
 #include "platform/afxwin.h"
 #include "platform/testing/Testing.h"
+#include "tests/fuzz/FuzzInput.h"
 #include "tests/support/fakenet/FakeNetwork.h"
 
 #include <algorithm>
@@ -99,35 +100,6 @@ FuzzPage& Page()
     return *page;
 }
 
-class InputReader {
-public:
-    InputReader(const std::uint8_t* data, std::size_t size) : m_data(data), m_size(size) {}
-    std::size_t Left() const { return m_size - m_at; }
-    std::uint8_t Byte() { return Left() ? m_data[m_at++] : 0; }
-    std::uint16_t Word()
-    {
-        std::uint16_t low = Byte();
-        return static_cast<std::uint16_t>(low | (Byte() << 8));
-    }
-    std::uint32_t Dword()
-    {
-        std::uint32_t value = 0;
-        for (int i = 0; i < 4; ++i)
-            value |= static_cast<std::uint32_t>(Byte()) << (8 * i);
-        return value;
-    }
-    void Take(std::uint8_t* out, std::size_t wanted)
-    {
-        for (std::size_t i = 0; i < wanted; ++i)
-            out[i] = Byte();
-    }
-
-private:
-    const std::uint8_t* m_data;
-    std::size_t m_size;
-    std::size_t m_at = 0;
-};
-
 std::uint16_t WordAt(const Bytes& bytes, std::size_t offset)
 {
     auto at = [&](std::size_t i) -> std::uint16_t { return i < bytes.size() ? bytes[i] : 0; };
@@ -148,7 +120,7 @@ public:
 
     DetectionProcedure& Detection() { return *m_page.m_detection; }
 
-    void Execute(InputReader& input)
+    void Execute(FuzzInput& input)
     {
         for (int event = 0; event < kMaxEvents && input.Left() > 0 && Fine(); ++event) {
             std::uint8_t op = input.Byte();
@@ -206,7 +178,7 @@ private:
         return open.empty() ? 0 : open[selector % open.size()];
     }
 
-    void DeliverRaw(InputReader& input)
+    void DeliverRaw(FuzzInput& input)
     {
         int fd = PickSocket(input.Byte());
         fake_net::Datagram datagram;
@@ -215,13 +187,13 @@ private:
         std::size_t length = std::min<std::size_t>(input.Word(), kMaxDatagram);
         length = std::min(length, input.Left());
         datagram.bytes.resize(length);
-        input.Take(datagram.bytes.data(), length);
+        input.Fill(datagram.bytes.data(), length);
         Deliver(fd, datagram);
     }
 
     // A reply built on the last request the socket sent, bent by the flags
     // and cut to a length, so that the rules' every branch is near.
-    void DeliverReply(InputReader& input, std::uint8_t op)
+    void DeliverReply(FuzzInput& input, std::uint8_t op)
     {
         int fd = PickSocket(input.Byte());
         std::uint8_t bends = input.Byte();
@@ -252,7 +224,7 @@ private:
         std::uint8_t fill = input.Byte();
         if (bends & 16) {
             std::size_t wanted = std::min<std::size_t>(input.Left(), DISCOVERY_PACKET_SIZE - 10);
-            input.Take(bytes.data() + 10, std::min<std::size_t>(wanted, fill));
+            input.Fill(bytes.data() + 10, std::min<std::size_t>(wanted, fill));
         } else {
             std::fill(bytes.begin() + 10, bytes.end(), fill);
         }
@@ -418,7 +390,7 @@ Outcome RunDetectionInput(const std::uint8_t* data, std::size_t size)
 {
     Outcome outcome;
     FuzzPage& page = Page();
-    InputReader input(data, size);
+    FuzzInput input(data, size);
     std::uint8_t setup = input.Byte();
     std::uint8_t language = input.Byte();
 

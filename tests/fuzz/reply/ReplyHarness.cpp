@@ -4,6 +4,7 @@
 #include "detect/DeviceInfo.h"
 #include "detect/FirmwareVersion.h"
 #include "detect/ReplyAcceptance.h"
+#include "tests/fuzz/FuzzInput.h"
 
 #include <cstring>
 #include <memory>
@@ -11,41 +12,6 @@
 namespace reply_fuzz {
 
 namespace {
-
-class InputReader {
-public:
-    InputReader(const std::uint8_t* data, std::size_t size) : m_data(data), m_size(size) {}
-    std::size_t Left() const { return m_size - m_at; }
-    std::uint8_t Byte() { return Left() ? m_data[m_at++] : 0; }
-    std::uint16_t Word()
-    {
-        std::uint16_t low = Byte();
-        return static_cast<std::uint16_t>(low | (Byte() << 8));
-    }
-    std::uint32_t Dword()
-    {
-        std::uint32_t value = 0;
-        for (int i = 0; i < 4; ++i)
-            value |= static_cast<std::uint32_t>(Byte()) << (8 * i);
-        return value;
-    }
-    // A copy of exactly the bytes that arrived, so that any read past the
-    // datagram is a heap overflow the sanitizer reports.
-    std::unique_ptr<std::uint8_t[]> Take(std::size_t wanted, std::size_t& got)
-    {
-        got = wanted < Left() ? wanted : Left();
-        std::unique_ptr<std::uint8_t[]> bytes(new std::uint8_t[got ? got : 1]);
-        if (got)
-            std::memcpy(bytes.get(), m_data + m_at, got);
-        m_at += got;
-        return bytes;
-    }
-
-private:
-    const std::uint8_t* m_data;
-    std::size_t m_size;
-    std::size_t m_at = 0;
-};
 
 // The reference model: a position the datagram did not reach reads as zero.
 std::uint8_t ModelByte(const std::uint8_t* datagram, std::size_t length, std::size_t offset)
@@ -140,7 +106,7 @@ void JudgeOne(DiscoveryPacket& buffer, bool setExchange, WORD& sequence, const s
 Outcome RunReplyInput(const std::uint8_t* data, std::size_t size)
 {
     Outcome outcome;
-    InputReader input(data, size);
+    FuzzInput input(data, size);
     bool setExchange = input.Byte() & 1;
     WORD sequence = input.Word();
 

@@ -162,10 +162,10 @@ ScriptedReply::operator ScriptStep() const
     return step;
 }
 
-std::string Gzip(const std::string& text)
+std::string Compress(const std::string& text, int windowBits)
 {
     z_stream stream{};
-    deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY);
+    deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, windowBits, 8, Z_DEFAULT_STRATEGY);
     std::string out(deflateBound(&stream, text.size()) + 32, '\0');
     stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
     stream.avail_in = static_cast<uInt>(text.size());
@@ -176,6 +176,8 @@ std::string Gzip(const std::string& text)
     deflateEnd(&stream);
     return out;
 }
+
+std::string Gzip(const std::string& text) { return Compress(text, 15 + 16); }
 
 ScriptStep ReplyWith(std::string reply, bool close)
 {

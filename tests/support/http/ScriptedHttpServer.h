@@ -65,6 +65,9 @@ ScriptStep ReplyWith(std::string reply, bool close = false);
 // "HTTP/1.1 <status>" with a body and its Content-Length, plus extra lines.
 std::string HttpReply(const std::string& status, const std::string& body, const std::string& extraHeaders = "");
 
+// The reply body compressed by zlib: windowBits 15 gives the stream of
+// "Content-Encoding: deflate", 31 that of gzip.
+std::string Compress(const std::string& text, int windowBits);
 // The reply body gzip-compressed, for a reply with "Content-Encoding: gzip".
 std::string Gzip(const std::string& text);
 
