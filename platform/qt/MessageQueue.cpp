@@ -61,9 +61,11 @@ bool PostWindowMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, 
 {
     if (!FromHandle(window) || !QCoreApplication::instance())
         return false;
+    // The event is made before the hand-off is marked: its fields are what
+    // the receiving thread reads first.
+    auto* posted = new PostedMessage(window, message, wParam, lParam);
     ReleaseToQueue();
-    QCoreApplication::postEvent(TheDeliverer(), new PostedMessage(window, message, wParam, lParam),
-                                lowPriority ? Qt::LowEventPriority : Qt::NormalEventPriority);
+    QCoreApplication::postEvent(TheDeliverer(), posted, lowPriority ? Qt::LowEventPriority : Qt::NormalEventPriority);
     return true;
 }
 

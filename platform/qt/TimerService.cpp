@@ -31,6 +31,8 @@ struct Entry {
 using Key = std::pair<HWND, UINT_PTR>;
 
 const QEvent::Type kTimerEvent = static_cast<QEvent::Type>(QEvent::registerEventType());
+// Another thread changed the timers: the user-interface thread re-arms.
+const QEvent::Type kArmEvent = static_cast<QEvent::Type>(QEvent::registerEventType());
 std::atomic<int> g_pendingTimerEvents{0};
 
 struct TimerEvent : QEvent {
@@ -72,6 +74,10 @@ public:
 protected:
     void customEvent(QEvent* event) override
     {
+        if (event->type() == kArmEvent) {
+            Arm();
+            return;
+        }
         if (event->type() != kTimerEvent)
             return;
         auto* timer = static_cast<TimerEvent*>(event);
@@ -194,8 +200,11 @@ void TimerService::Reschedule()
     if (IsUiThread())
         s.Arm();
     else {
+        // A queued call would make its own event after the hand-off is
+        // marked; this one is made before.
+        auto* arm = new QEvent(kArmEvent);
         ReleaseToQueue();
-        QMetaObject::invokeMethod(&s, [&s] { s.Arm(); }, Qt::QueuedConnection);
+        QCoreApplication::postEvent(&s, arm);
     }
 }
 

@@ -135,14 +135,12 @@ public:
             if (Once("verify")) {
                 Shot("04-verify", main->m_hWnd);
                 ClickItem(main->m_hWnd, IDC_MAIN_NEXT);
+                WatchUploadBar(main);
             }
             break;
-        case 4: {
-            auto position = ::SendMessageA(::GetDlgItem(p, IDC_UPLOAD_PROGRESS), PBM_GETPOS, 0, 0);
-            if (position >= 30 && position < 100 && Once("upload"))
-                Shot("05-upload", main->m_hWnd);
+        case 4:
+            WatchUploadBar(main);
             break;
-        }
         case 5:
             if (::IsWindowVisible(::GetDlgItem(p, IDC_LANGPACK_LABEL1)) && Once("language-pack")) {
                 Shot("07-language-pack", main->m_hWnd);
@@ -163,6 +161,40 @@ public:
 private:
     bool Once(const std::string& step) { return seen.insert(step).second; }
 
+    // The image crosses the lab's link in a few milliseconds, faster than the
+    // driver's ticks, so the upload page is caught from inside the bar itself:
+    // its position messages are watched from the moment the page is up, before
+    // the upload can start.
+    void WatchUploadBar(CMainWizardDlg* main)
+    {
+        if (m_barProc || main->GetActivePageIndex() != 4)
+            return;
+        CWizardPage* page = main->GetActivePage();
+        HWND bar = page && page->m_hWnd ? ::GetDlgItem(page->m_hWnd, IDC_UPLOAD_PROGRESS) : nullptr;
+        if (!bar)
+            return;
+        s_barWatcher = this;
+        m_mainWindow = main->m_hWnd;
+        m_barProc = reinterpret_cast<WNDPROC>(
+            ::SetWindowLongPtrA(bar, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&UploadBarProc)));
+        OnUploadPosition(bar);
+    }
+
+    static LRESULT UploadBarProc(HWND bar, UINT message, WPARAM wParam, LPARAM lParam)
+    {
+        LRESULT result = ::CallWindowProcA(s_barWatcher->m_barProc, bar, message, wParam, lParam);
+        if (message == PBM_SETPOS)
+            s_barWatcher->OnUploadPosition(bar);
+        return result;
+    }
+
+    void OnUploadPosition(HWND bar)
+    {
+        auto position = ::SendMessageA(bar, PBM_GETPOS, 0, 0);
+        if (position >= 30 && position < 100 && Once("upload"))
+            Shot("05-upload", m_mainWindow);
+    }
+
     static HWND FindPopup()
     {
         for (HWND h : platform::testing::VisibleTopLevelWindows())
@@ -181,6 +213,9 @@ private:
 
     std::string m_shots;
     std::set<std::string> m_taken;
+    static inline Walkthrough* s_barWatcher = nullptr; // the window procedure's way back
+    HWND m_mainWindow = nullptr;
+    WNDPROC m_barProc = nullptr;
 };
 
 TEST(WizardWalkthrough, UpgradesFirmwareAndLanguagePackEndToEnd)
