@@ -7,14 +7,17 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace platform {
 
@@ -175,12 +178,33 @@ DWORD Answer(const std::vector<Section>* sections, LPCSTR section, LPCSTR key, L
     return CopyOut(fallback, buffer, size);
 }
 
+// Read in as few calls as the file's size allows: the skin's start-up asks
+// for hundreds of values, each reading the file again, and a stream read
+// character by character cost more than all the parsing. A file that cannot
+// be read further ends where the reading stopped, as a stream's would.
 bool ReadWholeFile(const char* fileName, std::string& text)
 {
-    std::ifstream in(ToHostPath(fileName), std::ios::binary);
-    if (!in)
+    int fd = ::open(ToHostPath(fileName).c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
         return false;
-    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    struct stat info {};
+    bool sized = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+    std::size_t expected = sized ? static_cast<std::size_t>(info.st_size) : 0;
+    // One byte beyond the size, so that the end is usually seen by the first read.
+    text.resize(std::max<std::size_t>(expected + 1, 4096));
+    std::size_t got = 0;
+    for (;;) {
+        if (got == text.size())
+            text.resize(text.size() * 2);
+        ssize_t n = ::read(fd, text.data() + got, text.size() - got);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        got += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    text.resize(got);
     return true;
 }
 
