@@ -67,12 +67,41 @@ bool Draw(DeviceContext& dc, const QRect& logical, DWORD rop, const QImage* sour
 // Nearest-neighbour sampling of source rectangle `from` onto `to`, computed
 // only over `visible` (a part of `to`). Samples outside the picture come out
 // transparent, leaving the target unchanged there.
+// Sampling at the same size, unmirrored, takes each pixel at the same offset:
+// rows are copied, not sampled one division at a time. Skins draw their
+// backgrounds at their own size, and this is most of the first paint's blitting.
+void CopySameSize(const QImage& picture, const QRect& from, const QRect& to, const QRect& visible, QImage& out)
+{
+    const QRect bounds = picture.rect();
+    const long long firstColumn = static_cast<long long>(visible.left()) - to.left() + from.left();
+    const int width = visible.width();
+    const int begin = static_cast<int>(std::clamp<long long>(bounds.left() - firstColumn, 0, width));
+    const int end = static_cast<int>(std::clamp<long long>(bounds.right() + 1 - firstColumn, begin, width));
+    for (int j = 0; j < visible.height(); ++j) {
+        long long row = static_cast<long long>(visible.top()) - to.top() + from.top() + j;
+        auto* o = reinterpret_cast<QRgb*>(out.scanLine(j));
+        if (row < bounds.top() || row > bounds.bottom()) {
+            std::fill(o, o + width, 0u);
+            continue;
+        }
+        const auto* s = reinterpret_cast<const QRgb*>(picture.constScanLine(static_cast<int>(row))) + firstColumn;
+        std::fill(o, o + begin, 0u);
+        for (int i = begin; i < end; ++i)
+            o[i] = s[i] | 0xFF000000u;
+        std::fill(o + end, o + width, 0u);
+    }
+}
+
 QImage Sample(const QImage& picture, const QRect& from, const QRect& to, const QRect& visible, bool mirrorX,
               bool mirrorY)
 {
     QImage out(visible.size(), QImage::Format_ARGB32);
     if (out.isNull())
         return out;
+    if (from.size() == to.size() && !mirrorX && !mirrorY) {
+        CopySameSize(picture, from, to, visible, out);
+        return out;
+    }
     const long long fw = from.width(), fh = from.height(), tw = to.width(), th = to.height();
     std::vector<int> columns(static_cast<std::size_t>(visible.width()));
     for (int i = 0; i < visible.width(); ++i) {
