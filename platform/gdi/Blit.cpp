@@ -135,6 +135,29 @@ QImage Smooth(const QImage& picture, const QRect& from, const QRect& to, const Q
     return scaled.copy(visible.translated(-to.topLeft())).convertToFormat(QImage::Format_ARGB32);
 }
 
+// A plain copy at the same size from an opaque picture that holds the whole
+// visible part draws straight from the picture: the piece sampling would make
+// is the same pixels, and making it costs a fresh image's memory (its page
+// faults were a good part of the first paint). Not from the target itself,
+// which is copied first as always.
+bool DrawStraightFromPicture(DeviceContext& dc, const DeviceContext& source, const QRect& from, const QRect& to,
+                             const QRect& visible, DWORD rop, bool mirrored)
+{
+    const QImage* picture = source.TargetImage();
+    if (rop != SRCCOPY || mirrored || from.size() != to.size() || !picture ||
+        picture->format() != QImage::Format_RGB32 || picture == dc.TargetImage())
+        return false;
+    const QRect part = visible.translated(from.topLeft() - to.topLeft());
+    if (!picture->rect().contains(part))
+        return false;
+    DcPainter painter(dc);
+    if (painter.Active()) {
+        painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
+        painter->drawImage(visible.topLeft(), *picture, part);
+    }
+    return true;
+}
+
 std::shared_ptr<DeviceContext> SourceOf(HDC source)
 {
     auto dc = LookupDC(source);
@@ -223,6 +246,8 @@ BOOL StretchBlt(HDC handle, int x, int y, int width, int height, HDC sourceHandl
     bool mirrorY = (height < 0) != (sourceHeight < 0);
     QRect visible = VisiblePart(*dc, to);
     if (visible.isEmpty())
+        return TRUE;
+    if (DrawStraightFromPicture(*dc, *source, from, to, visible, rop, mirrorX || mirrorY))
         return TRUE;
     const QImage& picture = *source->TargetImage();
     bool smooth = dc->stretchMode == HALFTONE && static_cast<long long>(to.width()) * to.height() <= kMaxSmoothPixels &&
