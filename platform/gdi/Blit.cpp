@@ -84,10 +84,10 @@ void CopySameSize(const QImage& picture, const QRect& from, const QRect& to, con
             std::fill(o, o + width, 0u);
             continue;
         }
-        const auto* s = reinterpret_cast<const QRgb*>(picture.constScanLine(static_cast<int>(row))) + firstColumn;
+        const auto* s = reinterpret_cast<const QRgb*>(picture.constScanLine(static_cast<int>(row)));
         std::fill(o, o + begin, 0u);
         for (int i = begin; i < end; ++i)
-            o[i] = s[i] | 0xFF000000u;
+            o[i] = s[firstColumn + i] | 0xFF000000u;
         std::fill(o + end, o + width, 0u);
     }
 }
