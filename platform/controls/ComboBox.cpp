@@ -52,7 +52,13 @@ void Create(Window* w)
                          reinterpret_cast<LPARAM>(handle));
     });
     w->control = std::move(state);
-    w->widget->resize(w->widget->width(), ClosedHeight(w->widget->font()));
+    // An item of a dialog's template is sized by the font it is sent next,
+    // which sizes it again to the same height: the toolkit's default font,
+    // never shown in it, is then not loaded just to be measured.
+    QFont font = w->widget->font();
+    if (w->parent && w->parent->templateItemFont)
+        FontOfMessage(reinterpret_cast<WPARAM>(w->parent->templateItemFont), &font);
+    w->widget->resize(w->widget->width(), ClosedHeight(font));
     Layout(w);
 }
 

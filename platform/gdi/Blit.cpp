@@ -67,12 +67,41 @@ bool Draw(DeviceContext& dc, const QRect& logical, DWORD rop, const QImage* sour
 // Nearest-neighbour sampling of source rectangle `from` onto `to`, computed
 // only over `visible` (a part of `to`). Samples outside the picture come out
 // transparent, leaving the target unchanged there.
+// Sampling at the same size, unmirrored, takes each pixel at the same offset:
+// rows are copied, not sampled one division at a time. Skins draw their
+// backgrounds at their own size, and this is most of the first paint's blitting.
+void CopySameSize(const QImage& picture, const QRect& from, const QRect& to, const QRect& visible, QImage& out)
+{
+    const QRect bounds = picture.rect();
+    const long long firstColumn = static_cast<long long>(visible.left()) - to.left() + from.left();
+    const int width = visible.width();
+    const int begin = static_cast<int>(std::clamp<long long>(bounds.left() - firstColumn, 0, width));
+    const int end = static_cast<int>(std::clamp<long long>(bounds.right() + 1 - firstColumn, begin, width));
+    for (int j = 0; j < visible.height(); ++j) {
+        long long row = static_cast<long long>(visible.top()) - to.top() + from.top() + j;
+        auto* o = reinterpret_cast<QRgb*>(out.scanLine(j));
+        if (row < bounds.top() || row > bounds.bottom()) {
+            std::fill(o, o + width, 0u);
+            continue;
+        }
+        const auto* s = reinterpret_cast<const QRgb*>(picture.constScanLine(static_cast<int>(row)));
+        std::fill(o, o + begin, 0u);
+        for (int i = begin; i < end; ++i)
+            o[i] = s[firstColumn + i] | 0xFF000000u;
+        std::fill(o + end, o + width, 0u);
+    }
+}
+
 QImage Sample(const QImage& picture, const QRect& from, const QRect& to, const QRect& visible, bool mirrorX,
               bool mirrorY)
 {
     QImage out(visible.size(), QImage::Format_ARGB32);
     if (out.isNull())
         return out;
+    if (from.size() == to.size() && !mirrorX && !mirrorY) {
+        CopySameSize(picture, from, to, visible, out);
+        return out;
+    }
     const long long fw = from.width(), fh = from.height(), tw = to.width(), th = to.height();
     std::vector<int> columns(static_cast<std::size_t>(visible.width()));
     for (int i = 0; i < visible.width(); ++i) {
@@ -104,6 +133,29 @@ QImage Smooth(const QImage& picture, const QRect& from, const QRect& to, const Q
     QImage part = picture.copy(from).mirrored(mirrorX, mirrorY);
     QImage scaled = part.scaled(to.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     return scaled.copy(visible.translated(-to.topLeft())).convertToFormat(QImage::Format_ARGB32);
+}
+
+// A plain copy at the same size from an opaque picture that holds the whole
+// visible part draws straight from the picture: the piece sampling would make
+// is the same pixels, and making it costs a fresh image's memory (its page
+// faults were a good part of the first paint). Not from the target itself,
+// which is copied first as always.
+bool DrawStraightFromPicture(DeviceContext& dc, const DeviceContext& source, const QRect& from, const QRect& to,
+                             const QRect& visible, DWORD rop, bool mirrored)
+{
+    const QImage* picture = source.TargetImage();
+    if (rop != SRCCOPY || mirrored || from.size() != to.size() || !picture ||
+        picture->format() != QImage::Format_RGB32 || picture == dc.TargetImage())
+        return false;
+    const QRect part = visible.translated(from.topLeft() - to.topLeft());
+    if (!picture->rect().contains(part))
+        return false;
+    DcPainter painter(dc);
+    if (painter.Active()) {
+        painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
+        painter->drawImage(visible.topLeft(), *picture, part);
+    }
+    return true;
 }
 
 std::shared_ptr<DeviceContext> SourceOf(HDC source)
@@ -194,6 +246,8 @@ BOOL StretchBlt(HDC handle, int x, int y, int width, int height, HDC sourceHandl
     bool mirrorY = (height < 0) != (sourceHeight < 0);
     QRect visible = VisiblePart(*dc, to);
     if (visible.isEmpty())
+        return TRUE;
+    if (DrawStraightFromPicture(*dc, *source, from, to, visible, rop, mirrorX || mirrorY))
         return TRUE;
     const QImage& picture = *source->TargetImage();
     bool smooth = dc->stretchMode == HALFTONE && static_cast<long long>(to.width()) * to.height() <= kMaxSmoothPixels &&

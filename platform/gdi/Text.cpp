@@ -94,7 +94,10 @@ int DrawTextA(HDC handle, LPCSTR text, int count, LPRECT rect, UINT format)
     if (!font.font)
         return 0;
     QFontMetrics metrics(*font.font);
-    TextMeasure measure(metrics, format & DT_EXPANDTABS, kTabStopChars * AverageCharWidth(*font.font));
+    // Tab stops only matter when tabs are expanded; measuring the average
+    // letter takes some thirty glyph lookups, on every label's paint.
+    const bool expandTabs = format & DT_EXPANDTABS;
+    TextMeasure measure(metrics, expandTabs, expandTabs ? kTabStopChars * AverageCharWidth(*font.font) : 1);
     const int lineHeight = font.object->CellHeight();
     const QRect box(rect->left, rect->top, std::max<LONG>(0, rect->right - rect->left),
                     std::max<LONG>(0, rect->bottom - rect->top));

@@ -7,14 +7,18 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace platform {
 
@@ -175,12 +179,41 @@ DWORD Answer(const std::vector<Section>* sections, LPCSTR section, LPCSTR key, L
     return CopyOut(fallback, buffer, size);
 }
 
-bool ReadWholeFile(const char* fileName, std::string& text)
+// The file's bytes, read in as few calls as its size allows into a buffer
+// this thread keeps for its next call: the skin's start-up asks for hundreds
+// of values, each reading the file again, and a stream read character by
+// character, or a fresh zero-filled string each time, cost more than all the
+// parsing. A file that cannot be read further ends where the reading
+// stopped, as a stream's would. The bytes stay valid until the thread's next
+// call.
+bool ReadWholeFile(const char* fileName, std::string_view* bytes)
 {
-    std::ifstream in(ToHostPath(fileName), std::ios::binary);
-    if (!in)
+    constexpr std::size_t kKeptBuffer = 1 << 20; // a larger one is given back after use
+    thread_local std::string buffer;
+    int fd = ::open(ToHostPath(fileName).c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
         return false;
-    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    struct stat info {};
+    bool sized = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+    std::size_t expected = sized ? static_cast<std::size_t>(info.st_size) : 0;
+    if (buffer.size() > kKeptBuffer)
+        std::string().swap(buffer);
+    // One byte beyond the size, so that the end is usually seen by the first read.
+    if (buffer.size() < expected + 1 || buffer.size() < 4096)
+        buffer.resize(std::max<std::size_t>(expected + 1, 4096));
+    std::size_t got = 0;
+    for (;;) {
+        if (got == buffer.size())
+            buffer.resize(buffer.size() * 2);
+        ssize_t n = ::read(fd, buffer.data() + got, buffer.size() - got);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        got += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    *bytes = std::string_view(buffer.data(), got);
     return true;
 }
 
@@ -190,7 +223,7 @@ bool ReadWholeFile(const char* fileName, std::string& text)
 // parse of each file is used again while the file's bytes are the same
 // (compared whole: cheap next to parsing, and right however quickly a file is
 // rewritten).
-std::shared_ptr<const ProfileText> ParsedFile(const char* fileName, std::string&& text)
+std::shared_ptr<const ProfileText> ParsedFile(const char* fileName, std::string_view text)
 {
     struct Parsed {
         std::string text;
@@ -204,7 +237,7 @@ std::shared_ptr<const ProfileText> ParsedFile(const char* fileName, std::string&
     if (found != files->end() && found->second.text == text)
         return found->second.parsed;
     auto parsed = std::make_shared<const ProfileText>(text);
-    (*files)[hostPath] = Parsed{std::move(text), parsed};
+    (*files)[hostPath] = Parsed{std::string(text), parsed};
     return parsed;
 }
 
@@ -243,8 +276,8 @@ DWORD GetPrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR defaultValue, 
         return 0;
     if (fileName && g_overrideText && g_overriddenPath == fileName)
         return g_overrideText->GetString(section, key, defaultValue, buffer, size);
-    std::string text;
-    if (!fileName || !ReadWholeFile(fileName, text))
+    std::string_view text;
+    if (!fileName || !ReadWholeFile(fileName, &text))
         return Answer(nullptr, section, key, defaultValue, buffer, size);
-    return ParsedFile(fileName, std::move(text))->GetString(section, key, defaultValue, buffer, size);
+    return ParsedFile(fileName, text)->GetString(section, key, defaultValue, buffer, size);
 }

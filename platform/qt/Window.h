@@ -54,6 +54,9 @@ struct Window {
     LONG_PTR dlgMsgResult = 0;
     int baseUnitX = 0;
     int baseUnitY = 0;
+    // While the items of the dialog's template are being created: the font
+    // each item is sent (WM_SETFONT) as soon as it exists.
+    HFONT templateItemFont = nullptr;
     bool dialogEnded = false;
     INT_PTR dialogResult = 0;
     QEventLoop* modalLoop = nullptr;

@@ -112,6 +112,7 @@ HWND CreateDialogFromTemplate(UINT templateId, HWND parent, DLGPROC proc, LPARAM
     w->baseUnitY = unitY;
     w->font = font;
 
+    w->templateItemFont = font;
     for (int i = 0; i < t->itemCount; ++i) {
         const DialogItemTemplate& item = t->items[i];
         HWND control = CreateWindowExA(item.exStyle, item.className, item.text ? item.text : "", item.style | WS_CHILD,
@@ -121,6 +122,7 @@ HWND CreateDialogFromTemplate(UINT templateId, HWND parent, DLGPROC proc, LPARAM
         if (control)
             SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     }
+    w->templateItemFont = nullptr;
 
     HWND focus = FirstTabStop(w);
     LRESULT setFocus = SendMessageA(handle, WM_INITDIALOG, reinterpret_cast<WPARAM>(focus), param);

@@ -1,5 +1,6 @@
 #include "platform/user/Icons.h"
 
+#include "platform/gdi/DibDecoder.h"
 #include "platform/gdi/PainterDC.h"
 #include "platform/qt/HostWidget.h"
 #include "platform/user/WindowHooks.h"
@@ -44,10 +45,14 @@ HICON CreateIconFromImage(const QImage& image)
     return reinterpret_cast<HICON>(icon);
 }
 
+// Decoded by the drawing layer's own reader: the image reader of the
+// toolkit loads every image-format plugin it has (and their libraries) to
+// ask whether one of them takes over BMP, which cost more at start-up than
+// the icon itself. Both give the same pixels.
 HICON CreateIconFromBmp(const unsigned char* bmpFile, std::size_t size)
 {
     QImage image;
-    if (!bmpFile || !image.loadFromData(bmpFile, static_cast<int>(size), "BMP"))
+    if (!bmpFile || gdi::DecodeBmpFile(bmpFile, size, &image) != gdi::DibError::None)
         return nullptr;
     return CreateIconFromImage(image);
 }

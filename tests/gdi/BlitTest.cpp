@@ -94,6 +94,49 @@ INSTANTIATE_TEST_SUITE_P(Sizes, StretchTest,
                                            StretchCase{"enlarged", {16, 16}, {50, 70}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A stretch to the same size copies pixel for pixel; where the source
+// rectangle leaves the picture, the target keeps its own pixels.
+struct SameSizeCase {
+    const char* name;
+    QPoint target;
+    QRect source;
+    QRect clip; // the part of the target being repainted
+};
+
+class SameSizeStretchTest : public ::testing::TestWithParam<SameSizeCase> {};
+
+TEST_P(SameSizeStretchTest, copiesEachPixelAtTheSameOffset)
+{
+    const SameSizeCase& c = GetParam();
+    const QSize pictureSize(24, 16);
+    const COLORREF untouched = RGB(1, 2, 3);
+    Canvas picture(pictureSize.width(), pictureSize.height());
+    for (int y = 0; y < pictureSize.height(); ++y)
+        for (int x = 0; x < pictureSize.width(); ++x)
+            SetPixel(picture.dc(), x, y, RGB(x * 10, y * 15, 200));
+    Canvas target(40, 30, untouched);
+    IntersectClipRect(target.dc(), c.clip.left(), c.clip.top(), c.clip.right() + 1, c.clip.bottom() + 1);
+    SetStretchBltMode(target.dc(), COLORONCOLOR);
+    ASSERT_TRUE(StretchBlt(target.dc(), c.target.x(), c.target.y(), c.source.width(), c.source.height(), picture.dc(),
+                           c.source.x(), c.source.y(), c.source.width(), c.source.height(), SRCCOPY));
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 40; ++x) {
+            QPoint at = QPoint(x, y) - c.target + c.source.topLeft();
+            bool drawn = c.clip.contains(x, y) && QRect(c.target, c.source.size()).contains(x, y) &&
+                         QRect(QPoint(0, 0), pictureSize).contains(at);
+            ASSERT_EQ(target.At(x, y), drawn ? RGB(at.x() * 10, at.y() * 15, 200) : untouched) << x << "," << y;
+        }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Placements, SameSizeStretchTest,
+    ::testing::Values(SameSizeCase{"wholePictureAtAnOffset", {5, 7}, {0, 0, 24, 16}, {0, 0, 40, 30}},
+                      SameSizeCase{"partOfThePicture", {0, 0}, {6, 3, 10, 9}, {0, 0, 40, 30}},
+                      SameSizeCase{"sourceBeyondEveryEdge", {2, 2}, {-4, -3, 32, 22}, {0, 0, 40, 30}},
+                      SameSizeCase{"clippedRepaint", {3, 1}, {0, 0, 24, 16}, {10, 4, 8, 6}},
+                      SameSizeCase{"sourceWhollyOutside", {0, 0}, {30, 20, 8, 8}, {0, 0, 40, 30}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(Blit, stretchOfAClippedRepaintTouchesOnlyTheClipAndShowsTheMatchingHalf)
 {
     // The picture's left half is red, its right half blue; the control is

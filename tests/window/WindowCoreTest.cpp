@@ -4,6 +4,8 @@
 #include "platform/afxwin.h"
 #include "platform/testing/Testing.h"
 
+#include <QComboBox>
+#include <QFontMetrics>
 #include <QImage>
 #include <QLineEdit>
 #include <QTest>
@@ -271,6 +273,43 @@ TEST_F(WindowCoreTest, LoneTimerKeepsTickingOnAFastClock)
     dialog.SetTimer(9, 2000, nullptr);
     // Ten ticks of 2 s at fifty times real time: about 0.4 s of waiting.
     EXPECT_TRUE(platform::testing::WaitUntil([&] { return dialog.timerTicks >= 10; }, 5000));
+    dialog.DestroyWindow();
+}
+
+// A drop-down list is as high as its closed box in the font it is given.
+const DialogItemTemplate kComboItems[] = {
+    {"ComboBox", "", 1200, WS_VISIBLE | WS_TABSTOP | CBS_DROPDOWNLIST, 0, 10, 10, 100, 60},
+};
+const DialogTemplate kComboDialog = {4003, WS_POPUP | DS_SETFONT, 0, 0, 0, 200, 80, "", "Arial", 16, kComboItems, 1};
+
+int ClosedBoxHeight(HWND combo)
+{
+    QWidget* widget = platform::testing::WidgetOf(combo);
+    QComboBox* box = widget->findChild<QComboBox*>();
+    return QFontMetrics(box ? box->font() : widget->font()).height() + 10;
+}
+
+TEST(ComboBoxHeight, followsTheDialogFontFromTheTemplateAndTheWidgetFontOtherwise)
+{
+    platform::RegisterDialogTemplate(kComboDialog);
+    CDialog dialog;
+    ASSERT_TRUE(dialog.Create(4003, nullptr));
+    HWND fromTemplate = ::GetDlgItem(dialog.m_hWnd, 1200);
+    ASSERT_NE(fromTemplate, nullptr);
+    // The template's item is in the dialog's (large) font.
+    EXPECT_EQ(platform::testing::WidgetOf(fromTemplate)->height(), ClosedBoxHeight(fromTemplate));
+
+    // One made later and never sent a font keeps its widget's own.
+    HWND later = ::CreateWindowExA(0, "ComboBox", "", WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST, 10, 40, 100, 60,
+                                   dialog.m_hWnd, nullptr, nullptr, nullptr);
+    ASSERT_NE(later, nullptr);
+    QWidget* laterWidget = platform::testing::WidgetOf(later);
+    EXPECT_EQ(laterWidget->height(), QFontMetrics(laterWidget->font()).height() + 10);
+    EXPECT_NE(laterWidget->height(), platform::testing::WidgetOf(fromTemplate)->height());
+
+    // Sent the dialog's font, it is as high as the template's item.
+    ::SendMessageA(later, WM_SETFONT, ::SendMessageA(dialog.m_hWnd, WM_GETFONT, 0, 0), FALSE);
+    EXPECT_EQ(laterWidget->height(), platform::testing::WidgetOf(fromTemplate)->height());
     dialog.DestroyWindow();
 }
 
