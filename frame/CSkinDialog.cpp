@@ -1,5 +1,6 @@
 #include "frame/CSkinDialog.h"
 
+#include "frame/ControlColours.h"
 #include "frame/FocusedButton.h"
 #include "res/resource.h"
 
@@ -184,19 +185,7 @@ void CSkinDialog::OnCancel()
 
 HBRUSH CSkinDialog::OnCtlColor(CDC* pDC, CWnd*, UINT nCtlColor)
 {
-    switch (nCtlColor) {
-    case CTLCOLOR_EDIT:
-    case CTLCOLOR_LISTBOX:
-    case CTLCOLOR_BTN:
-    case CTLCOLOR_SCROLLBAR:
-    case CTLCOLOR_STATIC:
-        pDC->SetTextColor(RGB(255, 255, 255));
-        pDC->SetBkColor(RGB(102, 102, 204));
-        break;
-    default:
-        break;
-    }
-    return static_cast<HBRUSH>(m_bkBrush.m_hObject);
+    return ColourControl(pDC, nCtlColor, RGB(255, 255, 255), RGB(102, 102, 204), m_bkBrush);
 }
 
 void CSkinDialog::OnLButtonDown(UINT, CPoint point)

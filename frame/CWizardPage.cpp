@@ -1,5 +1,6 @@
 #include "frame/CWizardPage.h"
 
+#include "frame/ControlColours.h"
 #include "frame/FocusedButton.h"
 #include "frame/WizardMessages.h"
 
@@ -41,17 +42,5 @@ void CWizardPage::OnOK() { PressFocusedSkinButton(*this); }
 
 HBRUSH CWizardPage::OnCtlColor(CDC* pDC, CWnd*, UINT nCtlColor)
 {
-    switch (nCtlColor) {
-    case CTLCOLOR_EDIT:
-    case CTLCOLOR_LISTBOX:
-    case CTLCOLOR_BTN:
-    case CTLCOLOR_SCROLLBAR:
-    case CTLCOLOR_STATIC:
-        pDC->SetTextColor(RGB(0, 0, 0));
-        pDC->SetBkColor(RGB(255, 255, 255));
-        break;
-    default:
-        break;
-    }
-    return static_cast<HBRUSH>(m_bkBrush.m_hObject);
+    return ColourControl(pDC, nCtlColor, RGB(0, 0, 0), RGB(255, 255, 255), m_bkBrush);
 }

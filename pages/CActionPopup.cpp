@@ -2,6 +2,7 @@
 
 #include "app/CUpgradeApp.h"
 #include "app/UpgradeContext.h"
+#include "frame/ControlColours.h"
 #include "res/resource.h"
 
 namespace {
@@ -121,17 +122,5 @@ void CActionPopup::OnTimer(UINT_PTR)
 
 HBRUSH CActionPopup::OnCtlColor(CDC* pDC, CWnd*, UINT nCtlColor)
 {
-    switch (nCtlColor) {
-    case CTLCOLOR_EDIT:
-    case CTLCOLOR_LISTBOX:
-    case CTLCOLOR_BTN:
-    case CTLCOLOR_SCROLLBAR:
-    case CTLCOLOR_STATIC:
-        pDC->SetTextColor(RGB(0, 0, 0));
-        pDC->SetBkColor(RGB(153, 204, 51));
-        break;
-    default:
-        break;
-    }
-    return static_cast<HBRUSH>(m_brush.m_hObject);
+    return ColourControl(pDC, nCtlColor, RGB(0, 0, 0), RGB(153, 204, 51), m_brush);
 }
