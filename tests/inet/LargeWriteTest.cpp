@@ -1,23 +1,18 @@
 // Writes of 64 KiB and more, which libcurl reads straight from the program's
 // buffer: the body still arrives byte for byte and in order, mixed with
-// copied small writes; each write still gets its own REQUEST_SENT once its
-// bytes are out; and a write waiting on a server that fails ends with the
-// failure instead of waiting for good.
-#include "platform/testing/HttpTesting.h"
+// copied small writes; and each write still gets its own REQUEST_SENT once
+// its bytes are out. Large writes to a failing server: TimeLimitTest.cpp.
 #include "tests/support/http/ScriptedHttpServer.h"
 #include "tests/inet/UploadDrivers.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <numeric>
 #include <random>
 
 using namespace httptest;
 using namespace inettest;
-using ::testing::AnyOf;
-using ::testing::Eq;
 
 namespace {
 
@@ -68,45 +63,5 @@ INSTANTIATE_TEST_SUITE_P(
                       PieceCase{"OneMiB", {1u << 20}}, PieceCase{"WholeBodyAtOnce", {4u << 20}},
                       PieceCase{"SmallAndLargeInTurn", {1000, 200000, 7, 70000}}),
     [](const auto& info) { return std::string(info.param.name); });
-
-class LargeWriteFailures : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        platform::testing::SetHttpTimeouts(300, 300, 400);
-        CallbackRecorder::Instance().Reset();
-        m_started = std::chrono::steady_clock::now();
-    }
-    void TearDown() override
-    {
-        EXPECT_LT(std::chrono::steady_clock::now() - m_started, std::chrono::seconds(5));
-        platform::testing::ResetHttpTimeouts();
-    }
-
-private:
-    std::chrono::steady_clock::time_point m_started;
-};
-
-TEST_F(LargeWriteFailures, AServerThatStopsReadingEndsTheWriteWithATimeout)
-{
-    ScriptStep deaf;
-    deaf.kind = ScriptStep::NeverRead;
-    ScriptedHttpServer server({deaf});
-    FirmwareRun run = RunFirmwareUpload(server.Port(), std::string(48u << 20, 'i'), false, {1u << 20});
-    EXPECT_EQ(run.failedStep, "write");
-    EXPECT_EQ(run.error, static_cast<DWORD>(ERROR_INTERNET_TIMEOUT));
-}
-
-TEST_F(LargeWriteFailures, AServerThatClosesMidBodyFailsTheUpload)
-{
-    ScriptStep vanish;
-    vanish.kind = ScriptStep::CloseMidBody;
-    vanish.bodyBytesBeforeClose = 100000;
-    ScriptedHttpServer server({vanish});
-    FirmwareRun run = RunFirmwareUpload(server.Port(), std::string(16u << 20, 'i'), false, {1u << 20});
-    EXPECT_FALSE(run.ok);
-    EXPECT_THAT(run.failedStep, AnyOf(Eq("write"), Eq("end"), Eq("read")));
-    EXPECT_EQ(run.error, static_cast<DWORD>(ERROR_INTERNET_CONNECTION_RESET));
-}
 
 } // namespace

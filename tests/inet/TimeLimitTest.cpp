@@ -214,4 +214,27 @@ TEST(CloseMidTransfer, completesAPendingCallBeforeTheCloseReturns)
     InternetCloseHandle(internet);
 }
 
+// The same limits hold when the body goes out in large writes.
+TEST_F(TimeLimits, largeWritesToAServerThatStopsReadingEndWithATimeout)
+{
+    ScriptStep deaf;
+    deaf.kind = ScriptStep::NeverRead;
+    ScriptedHttpServer server({deaf});
+    FirmwareRun run = RunFirmwareUpload(server.Port(), std::string(48u << 20, 'i'), false, {1u << 20});
+    EXPECT_EQ(run.failedStep, "write");
+    EXPECT_EQ(run.error, static_cast<DWORD>(ERROR_INTERNET_TIMEOUT));
+}
+
+TEST_F(TimeLimits, largeWritesToAServerThatClosesMidBodyFailTheUpload)
+{
+    ScriptStep vanish;
+    vanish.kind = ScriptStep::CloseMidBody;
+    vanish.bodyBytesBeforeClose = 100000;
+    ScriptedHttpServer server({vanish});
+    FirmwareRun run = RunFirmwareUpload(server.Port(), std::string(16u << 20, 'i'), false, {1u << 20});
+    EXPECT_FALSE(run.ok);
+    EXPECT_THAT(run.failedStep, AnyOf(Eq("write"), Eq("end"), Eq("read")));
+    EXPECT_EQ(run.error, static_cast<DWORD>(ERROR_INTERNET_CONNECTION_RESET));
+}
+
 } // namespace
