@@ -11,6 +11,11 @@ FWU_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation fonts-liberation2 fonts-dejavu-core
   iproute2 util-linux curl
+  # The desktop as users have it: X server, window manager, Wayland compositor,
+  # real input, the accessibility bus, a desktop firewall, the package checker.
+  xvfb xauth x11-apps openbox xdotool weston qt6-wayland
+  dbus dbus-x11 at-spi2-core python3-gi gir1.2-atspi-2.0 python3-pyatspi
+  nftables lintian
 )
 
 fwu_missing_packages() {
@@ -34,9 +39,9 @@ fwu_install_dependencies() {
   fi
   echo "Installing: $missing"
   export DEBIAN_FRONTEND=noninteractive
-  apt-get update -qq
+  apt-get -o DPkg::Lock::Timeout=600 update -qq
   # shellcheck disable=SC2086
-  apt-get install -y -qq --no-install-recommends $missing
+  apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends $missing
 }
 
 fwu_build() {
