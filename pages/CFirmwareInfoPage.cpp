@@ -24,7 +24,7 @@ ON_MESSAGE(WM_SET_NOTIFY, OnSetNotify)
 END_MESSAGE_MAP()
 
 CFirmwareInfoPage::CFirmwareInfoPage(CWnd* pParent)
-    : CWizardPage(IDD_FWINFO, pParent), m_pApp(GetUpgradeApp()), m_detection(*this, DetectionSetup())
+    : CWizardPage(IDD_FWINFO, pParent), m_pApp(GetUpgradeApp()), m_detection(*this, DetectionSetup(), {&m_label10, &UpgradeContext.firmwareBuild})
 {
 }
 
@@ -37,8 +37,6 @@ DetectionParameters CFirmwareInfoPage::DetectionSetup()
     parameters.languageByte = &m_languageByte;
     parameters.deviceAddress = m_deviceInfo.deviceAddress;
     parameters.deviceId = m_deviceInfo.deviceId;
-    parameters.versionLabel = &m_label10;
-    parameters.firmwareBuild = &UpgradeContext.firmwareBuild;
     return parameters;
 }
 

@@ -19,6 +19,11 @@ namespace {
 
 constexpr UINT kStartDelayMs = 10;
 
+// Turns the worker's reports into the page's WM_UPLOAD_STATUS. It lives as
+// long as the process: a worker still running when the page goes posts to a
+// window that no longer exists, which drops the message, as it always did.
+WindowUploadObserver g_reports;
+
 CString MessageText(LPCSTR key)
 {
     CProfileReader reader(GetMessageFilePath());
@@ -72,7 +77,8 @@ BOOL CUploadPage::OnInitDialog()
     m_progress.SetRange(0, 100);
     m_progress.SetPos(0);
     SetTimer(IDT_UPLOAD_START, kStartDelayMs, nullptr);
-    UploadState.pageWindow = m_hWnd;
+    g_reports.SetWindow(m_hWnd);
+    UploadState.observer = &g_reports;
     return TRUE;
 }
 
@@ -117,7 +123,8 @@ void CUploadPage::StartUpload()
     }
 
     UploadState.bytesReported = 0;
-    if (!FillUploadJob(UploadJob, m_firmwarePath, UpgradeContext.deviceIpText, UpgradeContext.password)) {
+    if (!FillUploadJob(UploadJob, m_firmwarePath, UpgradeContext.deviceIpText, UpgradeContext.userName,
+                       UpgradeContext.password)) {
         Fail("Retry");
         return;
     }

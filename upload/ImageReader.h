@@ -4,7 +4,7 @@
 // The worker writes a piece only once Filled() covers it.
 #pragma once
 
-#include "platform/afxwin.h"
+#include "platform/afxcore.h"
 #include "upload/ReadOnlyFile.h"
 
 #include <atomic>

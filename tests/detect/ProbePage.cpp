@@ -21,7 +21,7 @@ ON_MESSAGE(WM_DETECT_NOTIFY, OnDetectNotify)
 ON_MESSAGE(WM_SET_NOTIFY, OnSetNotify)
 END_MESSAGE_MAP()
 
-ProbePage::ProbePage(PageKind kind) : CDialog(kProbeTemplate), m_kind(kind), m_detection(*this, Parameters()) {}
+ProbePage::ProbePage(PageKind kind) : CDialog(kProbeTemplate), m_kind(kind), m_detection(*this, Parameters(), {nullptr, &UpgradeContext.firmwareBuild}) {}
 
 ProbePage::~ProbePage()
 {
@@ -38,7 +38,6 @@ DetectionParameters ProbePage::Parameters()
     parameters.languageByte = &m_languageByte;
     parameters.deviceAddress = m_deviceInfo.deviceAddress;
     parameters.deviceId = m_deviceInfo.deviceId;
-    parameters.firmwareBuild = &UpgradeContext.firmwareBuild;
     return parameters;
 }
 

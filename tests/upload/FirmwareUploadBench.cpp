@@ -133,10 +133,10 @@ Run WizardUpload(const std::string& imagePath)
     ProbeWindow probe;
     status.Create(4801, nullptr);
     probe.Create(4801, nullptr);
-    UploadState.pageWindow = status.m_hWnd;
+    ReportUploadTo(status.m_hWnd);
     UploadState.bytesReported = 0;
     UpgradeContext.userName = "admin";
-    FillUploadJob(UploadJob, platform::ToProgramPath(imagePath).c_str(), fwu::lab::kRouterAddressA, "admin");
+    FillUploadJob(UploadJob, platform::ToProgramPath(imagePath).c_str(), fwu::lab::kRouterAddressA, "admin", "admin");
 
     std::atomic<bool> probing{true};
     HWND probeWindow = probe.m_hWnd;

@@ -57,7 +57,8 @@ protected:
         attempt->m_packSize = sizeof(kPack) - 1;
         attempt->m_packData.reset(new BYTE[attempt->m_packSize]);
         std::memcpy(attempt->m_packData.get(), kPack, attempt->m_packSize);
-        attempt->m_hVerdictOwner = owner.m_hWnd;
+        reports.SetOwner(owner.m_hWnd);
+        attempt->m_observer = &reports;
         EXPECT_TRUE(StartLanguagePackWorker(attempt));
     }
 
@@ -70,6 +71,7 @@ protected:
         attempt->Join();
     }
 
+    PageLanguagePackObserver reports;
     std::string Url() const { return "http://127.0.0.1:" + std::to_string(server.Port()) + "/upload_lang.cgi"; }
 
     ScriptedHttpServer server{{}, 0, OffScript::RepeatLast};
