@@ -26,9 +26,10 @@ bool FillUploadJob(UploadJobRecord& job, const char* firmwarePath, const char* h
 {
     job = UploadJobRecord{};
     if (CopyWhole(job.firmwarePath, firmwarePath) && CopyWhole(job.host, host) &&
-        CopyWhole(job.objectPath, kFirmwareObjectPath) && CopyWhole(job.userName, userName) &&
-        CopyWhole(job.password, password))
+        CopyWhole(job.objectPath, kFirmwareObjectPath) && CopyWhole(job.password, password)) {
+        job.userName = userName != nullptr ? userName : "";
         return true;
+    }
     job = UploadJobRecord{};
     return false;
 }

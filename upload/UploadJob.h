@@ -4,12 +4,13 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 
 struct UploadJobRecord {
     char firmwarePath[260]; // the MSG.ini "FW_FileName" value, also the form's file name string
     char host[128];         // the router's address as typed on the login page
     char objectPath[128];   // "/upgrade_flash.cgi"
-    char userName[128];     // the user name typed on the login page
+    std::string userName;   // the user name typed on the login page (any length)
     char password[128];     // copy of the login page's password
 };
 

@@ -115,7 +115,7 @@ bool FirmwareUpload::OpenSession()
 FirmwareUpload::Connection FirmwareUpload::Connect()
 {
     HINTERNET connection =
-        InternetConnectA(UploadState.hInternet.load(), m_job.host, kFirmwareServerPort, m_job.userName,
+        InternetConnectA(UploadState.hInternet.load(), m_job.host, kFirmwareServerPort, m_job.userName.c_str(),
                          m_job.password, INTERNET_SERVICE_HTTP, 0, UPLOAD_CONTEXT_CONNECTION);
     if (connection != nullptr) {
         UploadState.hConnect = connection;

@@ -42,6 +42,7 @@ protected:
 
 private:
     DetectionParameters Parameters();
+    PageDetectionScreen Screen() const;
 };
 
 const char* KindName(PageKind kind);
