@@ -1,6 +1,6 @@
 #include "frame/CMainWizardDlg.h"
 
-#include "app/CUpgradeApp.h"
+#include "state/CUpgradeApp.h"
 #include "frame/WizardMessages.h"
 #include "res/resource.h"
 

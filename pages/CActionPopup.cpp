@@ -1,7 +1,7 @@
 #include "pages/CActionPopup.h"
 
-#include "app/CUpgradeApp.h"
-#include "app/UpgradeContext.h"
+#include "state/CUpgradeApp.h"
+#include "state/UpgradeContext.h"
 #include "frame/ControlColours.h"
 #include "res/resource.h"
 

@@ -1,6 +1,6 @@
 #include "pages/CExitPage.h"
 
-#include "app/CUpgradeApp.h"
+#include "state/CUpgradeApp.h"
 #include "res/resource.h"
 
 BEGIN_MESSAGE_MAP(CExitPage, CWizardPage)

@@ -1,7 +1,7 @@
 #include "pages/CUploadPage.h"
 
-#include "app/CUpgradeApp.h"
-#include "app/UpgradeContext.h"
+#include "state/CUpgradeApp.h"
+#include "state/UpgradeContext.h"
 #include "frame/WizardMessages.h"
 #include "res/resource.h"
 #include "skin/CProfileReader.h"

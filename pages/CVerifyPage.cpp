@@ -1,7 +1,7 @@
 #include "pages/CVerifyPage.h"
 
-#include "app/CUpgradeApp.h"
-#include "app/UpgradeContext.h"
+#include "state/CUpgradeApp.h"
+#include "state/UpgradeContext.h"
 #include "res/resource.h"
 
 BEGIN_MESSAGE_MAP(CVerifyPage, CWizardPage)

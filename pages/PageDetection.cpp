@@ -1,6 +1,6 @@
 #include "pages/PageDetection.h"
 
-#include "app/UpgradeContext.h"
+#include "state/UpgradeContext.h"
 #include "detect/DetectionTexts.h"
 #include "detect/FirmwareVersion.h"
 #include "frame/WarningBox.h"

@@ -1,6 +1,6 @@
 #include "pages/UploadReports.h"
 
-#include "app/UpgradeContext.h"
+#include "state/UpgradeContext.h"
 #include "frame/WarningBox.h"
 #include "upload/LanguagePackWorker.h"
 

@@ -1,6 +1,6 @@
 #include "tests/detect/ProbePage.h"
 
-#include "app/UpgradeContext.h"
+#include "state/UpgradeContext.h"
 #include "detect/DetectionMessages.h"
 
 #include <cstdio>

@@ -10,7 +10,7 @@
 // page painted, against a bare Qt dialog of the same size.
 //
 //   scripts/isolated-run tests/lab/run-in-lab build/bin/firmware_upload_bench [--rounds N] [--size MiB | --startup-only] [--smoke]
-#include "app/UpgradeContext.h"
+#include "state/UpgradeContext.h"
 #include "platform/Startup.h"
 #include "platform/kernel/Paths.h"
 #include "tests/support/lab/Lab.h"

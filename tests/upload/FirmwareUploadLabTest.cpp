@@ -3,7 +3,7 @@
 // authorization line, progress, each reply status, reads that fail after the
 // request went out, and the upload page driving a real worker.
 #include "tests/support/Base64Decode.h"
-#include "app/UpgradeContext.h"
+#include "state/UpgradeContext.h"
 #include "frame/WizardMessages.h"
 #include "pages/CUploadPage.h"
 #include "platform/kernel/Paths.h"

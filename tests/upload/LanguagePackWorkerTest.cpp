@@ -2,7 +2,7 @@
 // verdict table, a reply without a marker accepted only with a success
 // status, compressed replies judged after decoding, and the flags that close
 // the busy popup.
-#include "app/UpgradeContext.h"
+#include "state/UpgradeContext.h"
 #include "platform/Clock.h"
 #include "tests/support/http/ScriptedHttpServer.h"
 #include "tests/upload/UploadTestSupport.h"

@@ -1,6 +1,6 @@
 #include "tests/upload/UploadTestSupport.h"
 
-#include "app/CUpgradeApp.h"
+#include "state/CUpgradeApp.h"
 #include "frame/WizardMessages.h"
 #include "platform/kernel/Paths.h"
 #include "pages/UploadReports.h"

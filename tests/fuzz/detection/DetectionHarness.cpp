@@ -1,6 +1,6 @@
 #include "tests/fuzz/detection/DetectionHarness.h"
 
-#include "app/UpgradeContext.h"
+#include "state/UpgradeContext.h"
 #include "detect/DetectionMessages.h"
 #include "pages/PageDetection.h"
 #include "detect/UdpEndpointTable.h"
