@@ -11,6 +11,7 @@
 #include "upload/LanguagePackUpgrade.h"
 #include "upload/ReadOnlyFile.h"
 #include "upload/UploadRequestLines.h"
+#include "skin/SkinKeys.h"
 
 namespace {
 
@@ -53,12 +54,7 @@ BOOL CUpgradeLangPage::OnInitDialog()
 {
     CWizardPage::OnInitDialog();
     CUiSettings& ui = m_pApp->m_uiSettings;
-    ui.ApplyBitmap("UpgradeLang", "Background", &m_background);
-    ui.ApplyLabel("UpgradeLang", "Label1", &m_label1);
-    ui.ApplyLabel("UpgradeLang", "Label2", &m_label2);
-    ui.ApplyButton("UpgradeLang", "Upgrade", &m_btnUpgrade);
-    ui.ApplyButton("UpgradeLang", "Exit", &m_btnExit);
-    ui.ApplyButton("UpgradeLang", "Detect", &m_btnDetect);
+    ApplySkinKeys(ui, *this, UpgradeLangSkinKeys());
     m_btnDetect.ShowWindow(SW_SHOW);
     m_label2.ShowWindow(SW_SHOW);
     m_btnExit.ShowWindow(SW_HIDE);

@@ -10,6 +10,7 @@
 #include "upload/UploadJob.h"
 #include "upload/UploadState.h"
 #include "upload/UploadWorker.h"
+#include "skin/SkinKeys.h"
 
 #include <algorithm>
 #include <cstring>
@@ -71,9 +72,7 @@ BOOL CUploadPage::OnInitDialog()
 {
     CWizardPage::OnInitDialog();
     CUiSettings& ui = m_pApp->m_uiSettings;
-    ui.ApplyBitmap("Upload", "Background", &m_background);
-    ui.ApplyLabel("Upload", "Label1", &m_label1);
-    ui.ApplyLabel("Upload", "Label2", &m_label2);
+    ApplySkinKeys(ui, *this, UploadSkinKeys());
     m_progress.SetRange(0, 100);
     m_progress.SetPos(0);
     SetTimer(IDT_UPLOAD_START, kStartDelayMs, nullptr);
