@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 
 void CommandLoop::SetTimer(UINT_PTR timerId, UINT periodMs)
 {
@@ -31,16 +32,14 @@ void CommandLoop::ReadTried(SOCKET s)
 
 void CommandLoop::StopWatching(SOCKET s) { m_watches.erase(s); }
 
-// Until the earliest timer; -1 when no timer runs.
-int CommandLoop::NextWaitMs() const
+std::optional<std::uint64_t> CommandLoop::EarliestDueMs() const
 {
     if (m_timers.empty())
-        return -1;
+        return std::nullopt;
     std::uint64_t earliest = std::numeric_limits<std::uint64_t>::max();
     for (const auto& [id, timer] : m_timers)
         earliest = std::min(earliest, timer.dueMs);
-    std::int64_t delay = platform::Clock::RealDelayUntil(earliest);
-    return static_cast<int>(std::min<std::int64_t>(delay, std::numeric_limits<int>::max()));
+    return earliest;
 }
 
 void CommandLoop::Run()
@@ -49,25 +48,39 @@ void CommandLoop::Run()
         bool anyArmed = std::any_of(m_watches.begin(), m_watches.end(), [](const auto& w) { return w.second.armed; });
         if (m_timers.empty() && !anyArmed)
             return; // nothing could ever call the handler
-        WaitAndReport(NextWaitMs());
+        WaitAndReport(EarliestDueMs());
         if (!m_stopped)
             FireDueTimers();
     }
 }
 
-void CommandLoop::WaitAndReport(int waitMs)
+// Waits for the earliest timer or a datagram. On a stepped clock (tests) the
+// wait for a timer moves program time instead; datagrams already waiting
+// are reported first.
+void CommandLoop::WaitAndReport(std::optional<std::uint64_t> dueMs)
 {
+    std::uint64_t now = platform::Clock::NowMs();
+    std::uint64_t programWait = dueMs && *dueMs > now ? *dueMs - now : 0;
+    int realWait = -1;
+    if (dueMs) {
+        std::int64_t delay = platform::Clock::RealDelayUntil(*dueMs);
+        realWait = static_cast<int>(std::min<std::int64_t>(delay, std::numeric_limits<int>::max()));
+    }
     std::vector<WSAPOLLFD> polled;
     for (const auto& [s, watch] : m_watches) {
         if (watch.armed)
             polled.push_back({s, POLLRDNORM, 0});
     }
-    if (polled.empty()) {
-        Sleep(static_cast<DWORD>(waitMs < 0 ? 0 : waitMs));
+    int ready = 0;
+    if (!polled.empty())
+        ready = WSAPoll(polled.data(), static_cast<ULONG>(polled.size()), realWait);
+    if (ready <= 0) {
+        // Nothing came: the time until the timer is what remains to wait
+        // (all of it without sockets; none of it after a real poll's timeout).
+        if (polled.empty() || platform::Clock::IsStepped())
+            Sleep(static_cast<DWORD>(std::min<std::uint64_t>(programWait, 0x7FFFFFFF)));
         return;
     }
-    if (WSAPoll(polled.data(), static_cast<ULONG>(polled.size()), waitMs) <= 0)
-        return;
     for (const WSAPOLLFD& entry : polled) {
         if (m_stopped)
             return;

@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <vector>
 
 class CommandLoop : public DetectionHost {
@@ -56,8 +57,8 @@ private:
         bool armed; // reported on the next arrival
     };
 
-    int NextWaitMs() const;
-    void WaitAndReport(int waitMs);
+    std::optional<std::uint64_t> EarliestDueMs() const;
+    void WaitAndReport(std::optional<std::uint64_t> dueMs);
     void FireDueTimers();
 
     Handler& m_handler;
