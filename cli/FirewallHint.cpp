@@ -47,8 +47,8 @@ std::string FirewallHintNetwork()
 
 std::string FirewallHintText(const std::string& network)
 {
-    return "fwupgrade-cli: a firewall on this computer can drop the router's answers; let in UDP from source port "
-           "916 on the local network (" + network + "):\n"
+    return "fwupgrade-cli: a firewall on this computer can drop the router's answers;\n"
+           "  let in UDP from source port 916 on the local network (" + network + "):\n"
            "  ufw:       sudo ufw allow proto udp from " + network + " port 916\n"
            "  firewalld: sudo firewall-cmd --add-service=fwupgrade\n"
            "  nftables:  sudo nft insert rule inet filter input ip saddr " + network + " udp sport 916 accept\n";

@@ -26,8 +26,8 @@ constexpr char kImage[] = "Firmware/Brevane_FW.bin";
 
 // The lines that close a search nobody answered, for the lab's first link.
 const char* const kHintLines[] = {
-    "fwupgrade-cli: a firewall on this computer can drop the router's answers; let in UDP from source port 916 on "
-    "the local network (198.51.100.0/24):\n",
+    "fwupgrade-cli: a firewall on this computer can drop the router's answers;\n",
+    "  let in UDP from source port 916 on the local network (198.51.100.0/24):\n",
     "  ufw:       sudo ufw allow proto udp from 198.51.100.0/24 port 916\n",
     "  firewalld: sudo firewall-cmd --add-service=fwupgrade\n",
     "  nftables:  sudo nft insert rule inet filter input ip saddr 198.51.100.0/24 udp sport 916 accept\n",
