@@ -38,14 +38,14 @@ bool IsFrameOrPicture(DWORD staticType)
     }
 }
 
-// A caption broken over lines reads as one line.
+// A text broken over lines reads as one line.
 QString OneLine(const std::string& text)
 {
     QString s = ToQString(text);
     s.replace(QLatin1String("\r\n"), QLatin1String(" "));
     s.replace(QLatin1Char('\n'), QLatin1Char(' '));
     s.replace(QLatin1Char('\r'), QLatin1Char(' '));
-    return s.simplified();
+    return s.trimmed();
 }
 
 Window* HostWindowOf(const QWidget* widget)
@@ -54,8 +54,36 @@ Window* HostWindowOf(const QWidget* widget)
     return host ? host->window() : nullptr;
 }
 
-// The children a reader sees, in reading order: top to bottom, then left to
-// right; windows that show nothing to read are left out.
+// Reading order: rows from top to bottom, each left to right. A window joins
+// the row above when its middle lies within that row's height, so a label and
+// the field beside it are one row even when their tops differ a little.
+void SortForReading(std::vector<QWidget*>& widgets)
+{
+    std::stable_sort(widgets.begin(), widgets.end(), [](const QWidget* a, const QWidget* b) {
+        int ay = a->geometry().center().y();
+        int by = b->geometry().center().y();
+        return ay != by ? ay < by : a->x() < b->x();
+    });
+    std::vector<std::vector<QWidget*>> rows;
+    int rowBottom = 0;
+    for (QWidget* w : widgets) {
+        if (rows.empty() || w->geometry().center().y() > rowBottom) {
+            rows.emplace_back();
+            rowBottom = w->geometry().bottom();
+        } else {
+            rowBottom = std::max(rowBottom, w->geometry().bottom());
+        }
+        rows.back().push_back(w);
+    }
+    widgets.clear();
+    for (auto& row : rows) {
+        std::stable_sort(row.begin(), row.end(), [](const QWidget* a, const QWidget* b) { return a->x() < b->x(); });
+        widgets.insert(widgets.end(), row.begin(), row.end());
+    }
+}
+
+// The children a reader sees, in reading order; windows that show nothing to
+// read are left out.
 std::vector<QWidget*> ReadableChildren(const QWidget* parent, WindowKind parentKind)
 {
     std::vector<QWidget*> children;
@@ -73,11 +101,7 @@ std::vector<QWidget*> ReadableChildren(const QWidget* parent, WindowKind parentK
         }
         children.push_back(child);
     }
-    std::stable_sort(children.begin(), children.end(), [](const QWidget* a, const QWidget* b) {
-        if (a->y() != b->y())
-            return a->y() < b->y();
-        return a->x() < b->x();
-    });
+    SortForReading(children);
     return children;
 }
 
