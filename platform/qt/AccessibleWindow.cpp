@@ -314,10 +314,44 @@ private:
 };
 
 // The drop-down list inside a combo box control: named by the control's
-// label rather than by its current item, which is its value.
-class AccessibleComboField : public QAccessibleWidget {
+// label rather than by its current item, which is its value and its text (a
+// reader shows a combo box's text as what it displays).
+class AccessibleComboField : public QAccessibleWidget, public QAccessibleTextInterface {
 public:
     explicit AccessibleComboField(QComboBox* combo) : QAccessibleWidget(combo, QAccessible::ComboBox) {}
+
+    void* interface_cast(QAccessible::InterfaceType t) override
+    {
+        if (t == QAccessible::TextInterface)
+            return static_cast<QAccessibleTextInterface*>(this);
+        return QAccessibleWidget::interface_cast(t);
+    }
+
+    // The current item as read-only text.
+    QString text(int start, int end) const override
+    {
+        QString s = combo()->currentText();
+        if (end < 0 || end > s.size())
+            end = static_cast<int>(s.size());
+        start = std::clamp(start, 0, end);
+        return s.mid(start, end - start);
+    }
+    int characterCount() const override { return static_cast<int>(combo()->currentText().size()); }
+    void selection(int, int* start, int* end) const override { *start = *end = 0; }
+    int selectionCount() const override { return 0; }
+    void addSelection(int, int) override {}
+    void removeSelection(int) override {}
+    void setSelection(int, int, int) override {}
+    int cursorPosition() const override { return 0; }
+    void setCursorPosition(int) override {}
+    QRect characterRect(int) const override { return {}; }
+    int offsetAtPoint(const QPoint&) const override { return -1; }
+    void scrollToSubstring(int, int) override {}
+    QString attributes(int offset, int* start, int* end) const override
+    {
+        *start = *end = offset;
+        return {};
+    }
 
     QString text(QAccessible::Text t) const override
     {

@@ -162,6 +162,7 @@ struct ControlCase {
     int focusable; // 1, 0, or -1: not looked at
     bool password;
     std::vector<QString> actions; // must all be offered
+    const char* value = nullptr;  // null: not looked at
 };
 
 class ControlKinds : public WindowDescriptionTest {
@@ -185,7 +186,7 @@ TEST_F(ControlKinds, EachKindHasItsRoleNameStatesAndActions)
         {"a page, named by its title", [](auto& t) { return Describe(t.login.m_hWnd); }, QAccessible::Pane,
          "Sign in to the router", nullptr, false, false, {}},
         {"the language list", [](auto& t) { return DescribeField(Item(t.language, IDC_LANGUAGE_COMBO)); },
-         QAccessible::ComboBox, "Language:", nullptr, true, false, {QAccessibleActionInterface::showMenuAction()}},
+         QAccessible::ComboBox, "Language:", nullptr, true, false, {QAccessibleActionInterface::showMenuAction()}, "EN"},
         {"the address control", [](auto& t) { return Describe(Item(t.login, IDC_LOGIN_ADDRESS)); },
          QAccessible::Grouping, "Router IP address:", nullptr, -1, false, {}},
         {"the user name field", [](auto& t) { return DescribeField(Item(t.login, IDC_LOGIN_USER)); },
@@ -193,7 +194,7 @@ TEST_F(ControlKinds, EachKindHasItsRoleNameStatesAndActions)
         {"the password field", [](auto& t) { return DescribeField(Item(t.login, IDC_LOGIN_PASSWORD)); },
          QAccessible::EditableText, "Password:", nullptr, true, true, {}},
         {"a progress bar", [](auto& t) { return Describe(t.UploadProgress()); },
-         QAccessible::ProgressBar, "", nullptr, false, false, {}},
+         QAccessible::ProgressBar, "", nullptr, false, false, {}, "0"},
     };
     for (const ControlCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -201,15 +202,24 @@ TEST_F(ControlKinds, EachKindHasItsRoleNameStatesAndActions)
         ASSERT_NE(iface, nullptr);
         EXPECT_EQ(iface->role(), c.role);
         EXPECT_EQ(Str(iface->text(QAccessible::Name)), c.name);
-        if (c.description)
+        if (c.description) {
             EXPECT_EQ(Str(iface->text(QAccessible::Description)), c.description);
-        if (c.focusable >= 0)
+        }
+        if (c.focusable >= 0) {
             EXPECT_EQ(iface->state().focusable, c.focusable == 1);
+        }
         EXPECT_EQ(iface->state().passwordEdit, c.password);
         QStringList offered = iface->actionInterface() ? iface->actionInterface()->actionNames() : QStringList();
         for (const QString& action : c.actions)
             EXPECT_TRUE(offered.contains(action)) << Str(action) << " not among " << Str(offered.join(','));
+        if (c.value) {
+            EXPECT_EQ(Str(iface->text(QAccessible::Value)), c.value);
+        }
     }
+    // A reader shows a combo box's text as what it displays.
+    QAccessibleTextInterface* shown = DescribeField(Item(language, IDC_LANGUAGE_COMBO))->textInterface();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(Str(shown->text(0, -1)), "EN");
 }
 
 TEST_F(ControlKinds, PicturesAndFramesAreLeftOutAndTheAddressIsFourNumberedFields)

@@ -257,6 +257,9 @@ class Reader:
         combos = self.showing_of(page, Atspi.Role.COMBO_BOX)
         self.check(len(combos) == 1 and combos[0].get_name() == skin.label("Language", "Label3"),
                    "language list not named by its label: %r" % [c.get_name() for c in combos])
+        if combos:
+            shown = combos[0].get_text(0, -1)
+            self.check(shown == "EN", "the language list displays %r, not the chosen EN" % shown)
         press(wait_for("Next", lambda: self.button(skin.caption("Control", "Next1"))))
 
         # Firmware information page: the version found is read.
