@@ -1,6 +1,7 @@
 // fwupgrade-cli discover: every router that answers within the time limit.
 #include "cli/CliRun.h"
 #include "cli/CommandLoop.h"
+#include "cli/FirewallHint.h"
 #include "cli/JsonText.h"
 #include "cli/RouterText.h"
 #include "detect/DetectionMessages.h"
@@ -104,9 +105,10 @@ CliRun RunDiscover(const CliOptions& options)
     run.json = result.Text();
 
     if (!options.json) {
-        if (answers.empty())
+        if (answers.empty()) {
             std::fprintf(stderr, "fwupgrade-cli: no router answered within %g s\n", seconds);
-        else
+            PrintFirewallHint(stderr);
+        } else
             PrintTable(answers);
     }
     return run;

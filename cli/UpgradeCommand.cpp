@@ -3,6 +3,7 @@
 // language-pack page does, and report the router's verdict.
 #include "cli/CliRun.h"
 #include "cli/FileBytes.h"
+#include "cli/FirewallHint.h"
 #include "cli/JsonText.h"
 #include "cli/PasswordSource.h"
 #include "cli/ProcedureRun.h"
@@ -153,8 +154,11 @@ int Upgrade::FindRouter()
     parameters.discoveryStartFailureEndsSearch = true;
     parameters.setStartFailureIsQuiet = true;
     ProcedureResult found = RunDetectionProcedure(parameters, kFirstSearchDelayMs, TimeLimitMs(m_options));
-    if (!found.found)
-        return Fail(kExitRouterNotFound, "no router answered");
+    if (!found.found) {
+        int code = Fail(kExitRouterNotFound, "no router answered");
+        PrintFirewallHint(stderr);
+        return code;
+    }
     m_routerAddress = DottedAddress(found.deviceAddress);
     m_foundBy = "discovery";
     m_record = found.record;
@@ -275,13 +279,18 @@ int Upgrade::UploadLanguagePack()
     DetectionParameters parameters;
     parameters.phase = &phase;
     parameters.languageByte = &language;
+    // As the login page leaves the typed address: the search copies its
+    // requests there, so that the answer passes a firewall on this computer.
+    parameters.routerAddressText = m_routerAddress.c_str();
     parameters.discoveryStartFailureEndsSearch = true;
     parameters.setStartFailureIsQuiet = true;
     ProcedureResult found =
         RunDetectionProcedure(parameters, static_cast<UINT>(m_options.packDelaySeconds * 1000), TimeLimitMs(m_options));
     if (!found.found) {
         m_packResult = "not-found";
-        return Fail(kExitRouterNotFound, "the router did not answer again for the language pack");
+        int code = Fail(kExitRouterNotFound, "the router did not answer again for the language pack");
+        PrintFirewallHint(stderr);
+        return code;
     }
     std::string address = DottedAddress(found.deviceAddress);
     if (address != m_routerAddress) {

@@ -3,6 +3,7 @@
 #include "detect/DetectionRequests.h"
 #include "detect/DeviceInfo.h"
 #include "detect/ReplyAcceptance.h"
+#include "detect/RequestCopies.h"
 #include "detect/SequenceNumber.h"
 #include "detect/UdpEndpointTable.h"
 
@@ -39,6 +40,7 @@ bool DetectionProcedure::Start(UINT startDelayMs)
     // close and reopen the new search's endpoint.
     m_host.KillTimer(IDT_DETECT_RETRY);
     m_host.KillTimer(IDT_DETECT_RESEND);
+    RememberKnownRouters();
     m_bDetected = false;
     Phase() = kPhaseDiscovery;
     m_host.SetTimer(IDT_DETECT_START, startDelayMs);
@@ -131,7 +133,8 @@ void DetectionProcedure::OnResendTimer()
 {
     if (m_triesLeft > 0) {
         --m_triesLeft;
-        UdpEndpointTable::Resend(m_endpoint);
+        if (UdpEndpointTable::Resend(m_endpoint))
+            CopyDiscoveryRequest(m_endpoint, m_knownRouters);
         return;
     }
     GiveUp(IDT_DETECT_RESEND);
@@ -194,6 +197,7 @@ int DetectionProcedure::SendProbe()
         m_observer.OnCommunicationError();
         return 0;
     }
+    CopyDiscoveryRequest(m_endpoint, m_knownRouters);
     m_targetAddress = 0;
     return 1;
 }
@@ -244,8 +248,11 @@ void DetectionProcedure::SendSetRequest()
     // the router answered on; after a give-up it was opened unbound and the
     // broadcast peer re-binds it there.
     UdpEndpointTable::SetPeer(m_endpoint, kBroadcastAddress);
-    if (!UdpEndpointTable::SendPacket(m_endpoint, OP_SET, m_sequence, m_packet))
+    if (!UdpEndpointTable::SendPacket(m_endpoint, OP_SET, m_sequence, m_packet)) {
         m_observer.OnSetExchange(SetExchangeResult::Failed);
+        return;
+    }
+    CopyLastRequestTo(m_endpoint, AnsweringRouter());
 }
 
 LRESULT DetectionProcedure::OnSetReply(WPARAM, LPARAM)
@@ -282,6 +289,29 @@ void DetectionProcedure::Stop()
     m_host.KillTimer(IDT_DETECT_RETRY);
     m_host.KillTimer(IDT_DETECT_RESEND);
     CloseSupersededEndpoint();
+}
+
+void DetectionProcedure::RememberKnownRouters()
+{
+    m_knownRouters.clear();
+    if (m_parameters.routerAddressText) {
+        DWORD given = static_cast<DWORD>(inet_addr(m_parameters.routerAddressText));
+        if (given != INADDR_NONE)
+            m_knownRouters.push_back(given);
+    }
+    // A repeat clears the device information, so it is taken now.
+    DWORD found = AnsweringRouter();
+    if (found != 0)
+        m_knownRouters.push_back(found);
+}
+
+// The router's address as the accepted reply gave it: dotted order, which
+// is network order.
+DWORD DetectionProcedure::AnsweringRouter() const
+{
+    DWORD address = 0;
+    std::memcpy(&address, m_parameters.deviceAddress, sizeof address);
+    return address;
 }
 
 void DetectionProcedure::ClearDeviceInfo()

@@ -10,7 +10,7 @@
 // Everything runs on one thread, driven by three timers and by the read
 // readiness of the endpoints, both provided by the owner (DetectionHost); what
 // happens is reported to the owner (DetectionObserver), who shows it. A page
-// runs it on its window timers and socket messages (frame/PageDetection.h),
+// runs it on its window timers and socket messages (pages/PageDetection.h),
 // the command line on its own loop (cli/CommandLoop.h):
 //
 //   class Owner : public DetectionHost, public DetectionObserver { ... };
@@ -23,6 +23,12 @@
 // The owner gets back IsDetected(), the router's DeviceInfo (where its
 // parameters put it) and GetDeviceRecord() (the whole reply body, password
 // included).
+//
+// Firewalls: beside each broadcast, the same request goes to the gateway of
+// the endpoint's link and to the router's address when the page knows it
+// already; the set request also goes to the address the router answered
+// from (detect/RequestCopies.h). A router that answers both copies is taken
+// once, by the rules that ignore a second answer.
 //
 // Endpoints: a new start closes the endpoint the previous detection left
 // open, and the set phase closes the discovery endpoint it replaces, so
@@ -38,6 +44,7 @@
 #include "platform/afxcore.h"
 
 #include <cstdint>
+#include <vector>
 
 // Timers the procedure sets on its host.
 #define IDT_DETECT_START 100  // one-shot: starts the current phase
@@ -62,6 +69,10 @@ struct DetectionParameters {
     // six-byte identifier.
     BYTE* deviceAddress = nullptr;
     BYTE* deviceId = nullptr;
+    // The router's address as the user gave it, dotted, read when a detection
+    // starts; every discovery request is copied there too. Null or not an
+    // address: no such copy.
+    const char* routerAddressText = nullptr;
     // When the start timer cannot open the discovery endpoint: the
     // communication error is reported either way; true also ends the search.
     bool discoveryStartFailureEndsSearch = false;
@@ -124,6 +135,8 @@ private:
     std::int32_t& Phase() { return *m_parameters.phase; }
     BYTE LanguageCode() const { return static_cast<BYTE>(*m_parameters.languageByte & 0xFF); }
     void ClearDeviceInfo();
+    void RememberKnownRouters();
+    DWORD AnsweringRouter() const;
 
     DetectionHost& m_host;
     DetectionObserver& m_observer;
@@ -145,6 +158,10 @@ private:
     int m_targetIndex = -1;
     DWORD m_targetAddress = 0; // host byte order; 0 once a request has gone to it
     DeviceRecord m_deviceRecord{};
+    // Where discovery requests are copied besides the link's gateway (network
+    // order): the given address and the router found before, as they stood
+    // when the detection started.
+    std::vector<DWORD> m_knownRouters;
     bool m_bDetected = false;
     bool m_bSetAnswered = false;
 };

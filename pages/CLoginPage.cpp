@@ -35,6 +35,10 @@ BOOL CLoginPage::OnInitDialog()
     m_passwordEdit.SetLimitText(sizeof(UpgradeContext.password) - 1);
     CUiSettings& ui = m_pApp->m_uiSettings;
     ApplySkinKeys(ui, *this, LoginSkinKeys());
+    // A screen reader names each field by the label the skin shows beside it.
+    m_ipAddress.SetLabelledBy(&m_label3);
+    GetDlgItem(IDC_LOGIN_USER)->SetLabelledBy(&m_label4);
+    m_passwordEdit.SetLabelledBy(&m_label5);
     return TRUE;
 }
 

@@ -36,6 +36,7 @@ DetectionParameters LanguagePackDetection()
     parameters.languageByte = &UpgradeContext.languageIndex;
     parameters.deviceAddress = UpgradeContext.deviceAddress;
     parameters.deviceId = UpgradeContext.deviceId;
+    parameters.routerAddressText = UpgradeContext.deviceIpText;
     parameters.discoveryStartFailureEndsSearch = true;
     parameters.setStartFailureIsQuiet = true;
     return parameters;

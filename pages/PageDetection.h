@@ -74,6 +74,7 @@ public:
 };
 
 // The language-pack page's parameters: everything lives in UpgradeContext
-// (detectionPhase, languageIndex, deviceAddress, deviceId), and failures to
-// start end the search so that the busy popup closes.
+// (detectionPhase, languageIndex, deviceAddress, deviceId, and the address
+// typed on the login page, deviceIpText), and failures to start end the
+// search so that the busy popup closes.
 DetectionParameters LanguagePackDetection();
