@@ -9,7 +9,9 @@
 
 class ReadReadiness {
 public:
-    virtual ~ReadReadiness() = default;
+    // An owner that goes away leaves its endpoints open (they end with the
+    // process) but no longer asks it anything (UdpEndpointTable.cpp).
+    virtual ~ReadReadiness();
     // From now on, report a waiting datagram on `s` as `notifyMessage`
     // (WM_DETECT_NOTIFY, WM_SET_NOTIFY or the owner's own), one report per
     // arrival. 0, or SOCKET_ERROR with the sockets error set.

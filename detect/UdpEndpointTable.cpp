@@ -8,7 +8,21 @@ namespace {
 
 bool g_started = false;
 int g_lastError = 0;
-std::unique_ptr<UdpEndpoint> g_slots[UdpEndpointTable::kMaxEndpoints];
+// Owns its endpoint. Nothing is destroyed at exit: open endpoints end with
+// the process, and an owner's readiness that goes away late still finds the
+// table (ReadReadiness::~ReadReadiness).
+struct Slot {
+    UdpEndpoint* endpoint = nullptr;
+    void reset(UdpEndpoint* replacement = nullptr)
+    {
+        delete endpoint;
+        endpoint = replacement;
+    }
+    UdpEndpoint* get() const { return endpoint; }
+    UdpEndpoint* operator->() const { return endpoint; }
+    explicit operator bool() const { return endpoint != nullptr; }
+};
+Slot g_slots[UdpEndpointTable::kMaxEndpoints];
 
 constexpr DWORD kBroadcastAddress = 0xFFFFFFFFu;
 
@@ -82,6 +96,14 @@ int UdpEndpointTable::FailOpen(int slot, int code)
     g_lastError = code;
     g_slots[slot].reset();
     return 0;
+}
+
+ReadReadiness::~ReadReadiness()
+{
+    for (auto& slot : g_slots) {
+        if (slot && slot->m_readiness == this)
+            slot->m_readiness = nullptr;
+    }
 }
 
 void InterfaceCursor::Refresh()
@@ -197,9 +219,11 @@ bool UdpEndpointTable::Rebind(int number)
     const InterfaceCursor* interfaces = endpoint->m_interfaces;
     bool known = interfaces && interfaces->IsValid(interfaces->foundInterface);
     DWORD local = known ? interfaces->localAddresses[interfaces->foundInterface] : INADDR_ANY;
+    ReadReadiness* readiness = endpoint->m_readiness;
     if (AllowBroadcast(s) == SOCKET_ERROR || BindToAddress(s, local) == SOCKET_ERROR ||
-        endpoint->m_readiness->WatchReadable(s, endpoint->m_notifyMessage) == SOCKET_ERROR) {
-        endpoint->m_readiness->StopWatching(s);
+        (readiness && readiness->WatchReadable(s, endpoint->m_notifyMessage) == SOCKET_ERROR)) {
+        if (readiness)
+            readiness->StopWatching(s);
         closesocket(s);
         endpoint->m_socket = INVALID_SOCKET;
         return false;
@@ -362,7 +386,7 @@ void UdpEndpointTable::ResetForTesting()
 {
     for (auto& slot : g_slots) {
         if (slot)
-            CloseSocketOf(*slot);
+            CloseSocketOf(*slot.get());
         slot.reset();
     }
     g_started = false;
