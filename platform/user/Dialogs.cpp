@@ -1,6 +1,7 @@
 #include "platform/user/Dialogs.h"
 
 #include "platform/gdi/PainterDC.h"
+#include "platform/inet/CurlPreload.h"
 #include "platform/qt/HostWidget.h"
 #include "platform/qt/Input.h"
 #include "platform/user/WindowHooks.h"
@@ -9,6 +10,7 @@
 
 #include <QEventLoop>
 #include <QFontMetrics>
+#include <QTimer>
 
 #include <cstring>
 
@@ -143,6 +145,9 @@ INT_PTR RunModalLoop(HWND dialog)
     if (!w->dialogEnded) {
         QEventLoop loop;
         w->modalLoop = &loop;
+        // The program is up and waits for its user: the HTTP client's
+        // library is loaded meanwhile, not when the first upload starts.
+        QTimer::singleShot(0, &loop, [] { inet::PreloadCurl(); });
         loop.exec(QEventLoop::AllEvents);
         w = FromHandle(dialog);
         if (!w)
