@@ -409,7 +409,7 @@ struct BadRow {
   const char* message;
   bool passwordInArguments = false;
   // Writes odd.bin of this size first (sparse: the size without the bytes).
-  std::optional<std::uintmax_t> oddImageSize;
+  std::optional<std::uintmax_t> oddImageSize{};
 };
 void PrintTo(const BadRow& row, std::ostream* os) { *os << row.name; }
 

@@ -261,8 +261,9 @@ TEST_P(UploadPageStart, FailsWithTheRightTextAndClosesTheWizard)
                                  "The firmware image " + name + " is empty (0 bytes): there is no firmware to send.",
                                  TooLargeText(c.firmware, name)};
     EXPECT_EQ(boxes.Texts(), std::vector<std::string>{texts[static_cast<int>(c.box)]});
-    if (c.box != Box::Connection && c.box != Box::Retry)
+    if (c.box != Box::Connection && c.box != Box::Retry) {
         EXPECT_EQ(page.m_hWorker, nullptr) << "nothing is sent";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
