@@ -107,6 +107,8 @@ void CMainWizardDlg::OnNextButton()
     default:
         break;
     }
+    // The frame's buttons may have come or gone with the page.
+    FocusActivePage();
     Invalidate(TRUE);
 }
 
@@ -127,6 +129,8 @@ void CMainWizardDlg::OnBackButton()
     default:
         break;
     }
+    // The frame's buttons may have come or gone with the page.
+    FocusActivePage();
     Invalidate(TRUE);
 }
 

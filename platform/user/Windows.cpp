@@ -2,6 +2,7 @@
 #include "platform/gdi/PainterDC.h"
 #include "platform/qt/HostWidget.h"
 #include "platform/qt/Input.h"
+#include "platform/qt/Placement.h"
 #include "platform/qt/TimerService.h"
 #include "platform/user/WindowHooks.h"
 #include "platform/user/WindowClasses.h"
@@ -108,13 +109,16 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
     if (w->IsChild()) {
         w->widget = new HostWidget(w, parent->widget, Qt::Widget);
     } else {
-        Qt::WindowFlags flags = Qt::Window;
-        if ((style & WS_CAPTION) != WS_CAPTION)
-            flags |= Qt::FramelessWindowHint;
-        if (exStyle & WS_EX_TOPMOST)
-            flags |= Qt::WindowStaysOnTopHint;
-        w->widget = new HostWidget(w, w->owner ? w->owner->widget : nullptr, flags);
+        w->placedAgainstOwner = PlacesAgainstOwner(w->owner != nullptr);
+        w->widget = new HostWidget(w, w->owner ? w->owner->widget : nullptr,
+                                   TopLevelFlags(style, exStyle, w->placedAgainstOwner));
         w->widget->setWindowTitle(ToQString(w->text));
+        // A caption the layer draws comes on top of the size asked for, as
+        // the desktop's decoration would.
+        if (int caption = w->DrawnCaptionHeight()) {
+            width += 2 * w->BorderWidth();
+            height += caption + 2 * w->BorderWidth();
+        }
         if (x == static_cast<int>(0x80000000) || y == static_cast<int>(0x80000000)) {
             QPoint p = DefaultTopLevelPosition(width, height, w->owner);
             x = p.x();
@@ -271,6 +275,12 @@ BOOL EnableWindow(HWND handle, BOOL enable)
     else
         w->style |= WS_DISABLED;
     w->widget->setEnabled(enable != FALSE);
+    // Qt disables every window parented to a disabled widget; a disabled
+    // owner must leave its owned windows (its message box above all) usable.
+    if (!w->IsChild())
+        for (QObject* o : w->widget->children())
+            if (auto* host = qobject_cast<HostWidget*>(o); host && host->isWindow() && host->window())
+                host->setEnabled(!(host->window()->style & WS_DISABLED));
     if (static_cast<bool>(wasDisabled) == static_cast<bool>(enable))
         Dispatch(w, WM_ENABLE, enable ? TRUE : FALSE, 0);
     return wasDisabled;
@@ -485,22 +495,25 @@ LRESULT CallWindowProcA(WNDPROC proc, HWND handle, UINT message, WPARAM wParam, 
 
 namespace {
 HWND g_capture = nullptr;
+
+// Headless there is no pointer to grab, and Wayland grabs it only for popups;
+// Qt's implicit grab of a pressed button (on Wayland the compositor's) still
+// routes the release to the window that got the press.
+bool GrabsPointer() { return !IsHeadless() && !IsWayland(); }
 }
 
-// Headless there is no pointer to grab; Qt's implicit grab of a pressed
-// button still routes the release to the window that got the press.
 HWND SetCapture(HWND handle)
 {
     HWND previous = g_capture;
     g_capture = handle;
-    if (Window* w = FromHandle(handle); w && !IsHeadless())
+    if (Window* w = FromHandle(handle); w && GrabsPointer())
         w->widget->grabMouse();
     return previous;
 }
 
 BOOL ReleaseCapture()
 {
-    if (Window* w = FromHandle(g_capture); w && !IsHeadless())
+    if (Window* w = FromHandle(g_capture); w && GrabsPointer())
         w->widget->releaseMouse();
     g_capture = nullptr;
     return TRUE;
