@@ -170,6 +170,7 @@ int ShowBox(HWND ownerHandle, const char* text, const char* caption, UINT type)
 
     // Disabling the owner leaves the box itself enabled (EnableWindow keeps
     // owned windows apart), so only what lies behind the box is shut off.
+    HWND focusBefore = GetFocus();
     bool ownerWasEnabled = ownerTop && IsWindowEnabled(ownerTop);
     if (ownerWasEnabled)
         EnableWindow(ownerTop, FALSE);
@@ -189,6 +190,9 @@ int ShowBox(HWND ownerHandle, const char* text, const char* caption, UINT type)
         EnableWindow(ownerTop, TRUE);
     if (FromHandle(box))
         DestroyWindow(box);
+    // The control that had the focus gets it back, as the keyboard left it.
+    if (focusBefore && IsWindow(focusBefore) && IsWindowVisible(focusBefore))
+        SetFocus(focusBefore);
     DeleteObject(hfont);
     return result > 0 ? static_cast<int>(result) : CancelAnswer(type) ? CancelAnswer(type) : buttons.front().id;
 }

@@ -53,6 +53,17 @@ void PlaceWidget(Window* w, int x, int y, int width, int height)
                                  QSize(ClampWindowExtent(width), ClampWindowExtent(height))));
 }
 
+// An owned window that goes away while active hands the activation back to
+// its owner, as on the original platform; without a window manager nothing
+// else would, and the keyboard would reach no window of the program.
+void ActivateOwnerOnLeaving(Window* w)
+{
+    if (w->IsChild() || !w->owner || !w->owner->widget || !w->widget || !w->widget->isActiveWindow())
+        return;
+    if (!(w->owner->style & WS_DISABLED) && w->owner->widget->isVisible())
+        w->owner->widget->activateWindow();
+}
+
 QPoint DefaultTopLevelPosition(int width, int height, Window* owner)
 {
     QRect area = owner && owner->widget ? owner->widget->frameGeometry()
@@ -177,8 +188,10 @@ BOOL DestroyWindow(HWND handle)
         if (FromHandle(h))
             DestroyWindow(h);
 
-    if (w->widget)
+    if (w->widget) {
+        ActivateOwnerOnLeaving(w);
         w->widget->hide();
+    }
     Dispatch(w, WM_DESTROY, 0, 0);
     if (!FromHandle(handle))
         return TRUE;
@@ -232,6 +245,7 @@ BOOL ShowWindow(HWND handle, int command)
     BOOL wasVisible = (w->style & WS_VISIBLE) ? TRUE : FALSE;
     switch (command) {
     case SW_HIDE:
+        ActivateOwnerOnLeaving(w);
         w->style &= ~static_cast<DWORD>(WS_VISIBLE);
         w->widget->setVisible(false);
         break;
