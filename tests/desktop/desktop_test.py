@@ -395,9 +395,11 @@ class KeyboardWalk(unittest.TestCase):
         return out.split() if out else []
 
     def geometry(self, d, window):
-        out = d.xdo("getwindowgeometry", "--shell", window)
-        values = dict(l.split("=") for l in out.splitlines() if "=" in l)
-        return int(values["X"]), int(values["Y"]), int(values["WIDTH"]), int(values["HEIGHT"])
+        """The window's own area on the screen, without a frame the window manager adds."""
+        out = subprocess.run(["xwininfo", "-id", window], env=d.x_env, capture_output=True, text=True).stdout
+        values = {k.strip(): v.strip() for k, _, v in (l.partition(":") for l in out.splitlines())}
+        return (int(values["Absolute upper-left X"]), int(values["Absolute upper-left Y"]), int(values["Width"]),
+                int(values["Height"]))
 
     def walk(self, d, sim, folder, wizard):
         d.xdo("mousemove", 0, 0)  # no hover over any button
