@@ -135,9 +135,10 @@ class Desktop:
                         "--width=1024", "--height=768", "--idle-time=0"],
                        env=dict(self.env, XDG_RUNTIME_DIR=runtime))
             wait_for("weston's socket", lambda: os.path.exists(os.path.join(runtime, "fwu-desktop")))
-            # Its output window is up once it has drawn its desktop.
-            wait_for("weston's window", lambda: self.xdo("search", "--onlyvisible", "--name", "Weston"))
-            time.sleep(0.5)
+            # Its output window is up once it has drawn its desktop there.
+            wait_for("weston's window", lambda: "Weston Compositor" in subprocess.run(
+                ["xwininfo", "-root", "-tree"], env=self.x_env, capture_output=True, text=True).stdout)
+            wait_for("weston's desktop", lambda: self.shot().at(500, 400) != (0, 0, 0))
 
     def start(self, argv, env=None, **kw):
         p = subprocess.Popen(argv, env=env or self.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, **kw)
@@ -230,10 +231,10 @@ class BoxOnScreen:
             owner = shot.bbox(OWNER)
             if not owner:
                 return None
-            # The box's client area: the largest face-coloured area near the owner.
-            l, t, r, b = owner
-            face = shot.bbox(FACE, (max(l - 200, 0), max(t - 100, 0), min(r + 200, shot.width - 1),
-                                    min(b + 100, shot.height - 1)))
+            # The box's client area: the face-coloured area over the owner
+            # (the box is smaller than the owner; the desktop around it may
+            # have that colour too).
+            face = shot.bbox(FACE, owner)
             return (shot, owner, face) if face and face[2] - face[0] > 150 else None
 
         self.shot, self.owner, self.face = wait_for("the box on screen", found)
