@@ -255,8 +255,7 @@ class BoxTable(unittest.TestCase):
         probe = Probe(self.desktop, "box", box_type)
         try:
             box = BoxOnScreen(self.desktop)
-            yield_ = act(box, probe)
-            return yield_
+            act(box, probe)
         finally:
             probe.close()
 
@@ -270,6 +269,8 @@ class BoxTable(unittest.TestCase):
                         self.desktop.click(*box.button(index, len(buttons)))
                         self.assertEqual(probe.answer(), expected)
                         self.assertNotIn("owner-click", probe.read())
+                        # A pressed button captures the mouse; Wayland has no grab for that.
+                        self.assertNotIn(GRAB_WARNING, probe.errors())
                     self.run_box(box_type, act)
 
     def test_escape_answers_as_cancel_and_return_as_the_first_button(self):
