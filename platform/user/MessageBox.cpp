@@ -1,5 +1,6 @@
 // Message boxes: a small dialog of the layer with the text, an icon and the
 // buttons of the box's type.
+#include "platform/qt/Accessibility.h"
 #include "platform/qt/HostWidget.h"
 #include "platform/qt/Input.h"
 #include "platform/qt/MessageQueue.h"
@@ -139,6 +140,7 @@ int ShowBox(HWND ownerHandle, const char* text, const char* caption, UINT type)
                                clientWidth, clientHeight, ownerTop, nullptr, nullptr, nullptr);
     Window* w = FromHandle(box);
     w->isDialog = true;
+    MarkAsAlert(w);
     w->dlgProc = MessageBoxDialogProc;
     SetWindowLongPtrA(box, GWL_USERDATA, static_cast<LONG_PTR>(type));
     LOGFONTA logFont{};
