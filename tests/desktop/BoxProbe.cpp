@@ -2,6 +2,8 @@
 // desktop tests to work with the mouse and keyboard of a real display.
 //   desktop-probe box TYPE   shows a box of MB_ type TYPE, prints "answer N"
 //   desktop-probe popup      shows a bordered popup owned by the window
+//   desktop-probe drag       the owner moves with the mouse held down on it,
+//                            as the wizard does when dragged by its skin
 // The owner is magenta with rounded corners; a click on it prints
 // "owner-click", so a test sees whether the window behind a box takes input.
 #include "platform/Startup.h"
@@ -16,6 +18,8 @@
 #include <cstring>
 
 namespace {
+
+bool g_dragByBody = false;
 
 constexpr COLORREF kOwnerColour = RGB(255, 0, 255);
 constexpr COLORREF kPopupColour = RGB(0, 200, 0);
@@ -43,6 +47,8 @@ LRESULT OwnerProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
         return Fill(window, wParam, kOwnerColour);
     case WM_LBUTTONDOWN:
         Say("owner-click");
+        if (g_dragByBody)
+            PostMessageA(window, WM_NCLBUTTONDOWN, HTCAPTION, lParam);
         return 0;
     default:
         return DefWindowProcA(window, message, wParam, lParam);
@@ -69,10 +75,11 @@ void Register(const char* name, WNDPROC proc)
 int main(int argc, char** argv)
 {
     if (argc < 2 || (std::strcmp(argv[1], "box") == 0 && argc < 3)) {
-        std::fprintf(stderr, "usage: desktop-probe box TYPE | popup\n");
+        std::fprintf(stderr, "usage: desktop-probe box TYPE | popup | drag\n");
         return 2;
     }
     platform::StartApplication(argc, argv);
+    g_dragByBody = std::strcmp(argv[1], "drag") == 0;
     Register("ProbeOwner", OwnerProc);
     Register("ProbePopup", PopupProc);
     constexpr int kWidth = 600;
@@ -89,7 +96,7 @@ int main(int argc, char** argv)
             std::fflush(stdout);
             QApplication::exit(0);
         });
-    } else {
+    } else if (std::strcmp(argv[1], "popup") == 0) {
         QTimer::singleShot(300, [owner] {
             HWND popup = CreateWindowExA(0, "ProbePopup", "probe popup", WS_POPUP | WS_BORDER,
                                          static_cast<int>(0x80000000), static_cast<int>(0x80000000), 150, 60, owner,

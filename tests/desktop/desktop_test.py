@@ -10,7 +10,7 @@ the X server's screen memory.
 Every session runs the table of message boxes on desktop-probe (a shaped
 owner window and one box over it): each box type answered by a click on
 each of its buttons, by Escape and by Return, with a click on the owner
-while the box is up. Weston adds the placement of a box and of a popup over
+while the box is up; and a drag of the owner by its body. Weston adds the placement of a box and of a popup over
 their owner and the owner's rounded corners. The X sessions walk the whole
 wizard by keyboard against router-sim in the lab, both files uploaded; on the
 way: the missing-address box closed with a click, digits typed on the verify
@@ -139,6 +139,12 @@ class Desktop:
             wait_for("weston's window", lambda: "Weston Compositor" in subprocess.run(
                 ["xwininfo", "-root", "-tree"], env=self.x_env, capture_output=True, text=True).stdout)
             wait_for("weston's desktop", lambda: self.shot().at(500, 400) != (0, 0, 0))
+            # The pointer starts inside weston's window, so weston never saw
+            # it enter: it takes motion from there only after an entry.
+            self.xdo("mousemove", 1200, 900)
+            time.sleep(0.2)
+            self.xdo("mousemove", 500, 400)
+            time.sleep(0.2)
 
     def start(self, argv, env=None, **kw):
         p = subprocess.Popen(argv, env=env or self.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, **kw)
@@ -154,7 +160,14 @@ class Desktop:
         return r.stdout.strip()
 
     def click(self, x, y):
+        # Weston's X window passes the pointer on in its own time: a press
+        # that comes too soon after the move lands where the pointer was.
         self.xdo("mousemove", x, y)
+        time.sleep(0.3)
+        self.xdo("mousemove", x + 1, y)
+        time.sleep(0.1)
+        self.xdo("mousemove", x, y)
+        time.sleep(0.1)
         self.xdo("click", 1)
 
     def keys(self, *names):
@@ -303,6 +316,30 @@ class BoxTable(unittest.TestCase):
             probe.answer()
             self.assertNotIn(GRAB_WARNING, probe.errors())
         self.run_box(MB_OK, act)
+
+
+class Dragging(unittest.TestCase):
+    def test_window_follows_the_mouse_held_down_on_its_body(self):
+        """As the wizard is dragged by its skin: the press asks for a move by the caption."""
+        probe = Probe(DESKTOP, "drag")
+        try:
+            start = wait_for("the owner on screen", lambda: DESKTOP.shot().bbox(OWNER))
+            x, y = start[0] + 100, start[1] + 100
+            DESKTOP.xdo("mousemove", x, y)
+            DESKTOP.xdo("mousedown", 1)
+            wait_for("the press", lambda: "owner-click" in probe.read())
+            dx, dy = 120, 80
+            for step in range(1, 11):
+                DESKTOP.xdo("mousemove", x + dx * step // 10, y + dy * step // 10)
+                time.sleep(0.03)
+            DESKTOP.xdo("mouseup", 1)
+            moved = (start[0] + dx, start[1] + dy)
+            wait_for("the owner to follow the mouse",
+                     lambda: (lambda b: b and abs(b[0] - moved[0]) <= 3 and abs(b[1] - moved[1]) <= 3)(
+                         DESKTOP.shot().bbox(OWNER)), timeout=5)
+            self.assertNotIn(GRAB_WARNING, probe.errors())
+        finally:
+            probe.close()
 
 
 class WaylandPlacement(unittest.TestCase):
@@ -517,6 +554,7 @@ def main():
         suite = unittest.TestSuite()
         loader = unittest.TestLoader()
         suite.addTests(loader.loadTestsFromTestCase(BoxTable))
+        suite.addTests(loader.loadTestsFromTestCase(Dragging))
         if ARGS.session == "weston":
             suite.addTests(loader.loadTestsFromTestCase(WaylandPlacement))
         else:
