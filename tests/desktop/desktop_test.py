@@ -102,6 +102,13 @@ class Desktop:
         self.session = session
         self.scratch = scratch
         self.processes = []
+        try:
+            self.start_session(session, scratch)
+        except BaseException:
+            self.close()  # no server left behind when the session could not start
+            raise
+
+    def start_session(self, session, scratch):
         self.env = dict(os.environ)
         for name in ("WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "FWU_SCREENSHOT_DIR"):
             self.env.pop(name, None)
