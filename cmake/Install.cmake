@@ -88,7 +88,9 @@ file(RELATIVE_PATH FWU_LAUNCHER_TO_PROGRAM /prefix/${CMAKE_INSTALL_BINDIR} /pref
 configure_file(${CMAKE_SOURCE_DIR}/packaging/fwupgrade-launcher.sh.in
                ${CMAKE_BINARY_DIR}/packaging/fwupgrade @ONLY)
 install(PROGRAMS ${CMAKE_BINARY_DIR}/packaging/fwupgrade DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT wizard)
-fwu_install_gzipped(${CMAKE_SOURCE_DIR}/packaging/fwupgrade.1 fwupgrade.1 ${CMAKE_INSTALL_MANDIR}/man1 wizard)
+# The manual page's footer names this version.
+configure_file(${CMAKE_SOURCE_DIR}/packaging/fwupgrade.1.in ${CMAKE_BINARY_DIR}/packaging/fwupgrade.1 @ONLY)
+fwu_install_gzipped(${CMAKE_BINARY_DIR}/packaging/fwupgrade.1 fwupgrade.1 ${CMAKE_INSTALL_MANDIR}/man1 wizard)
 
 # Desktop entry and icons.
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/fwupgrade.desktop
@@ -145,6 +147,8 @@ set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The summary is each package's first description line.
 set(CPACK_DEBIAN_CLI_PACKAGE_NAME fwupgrade-cli)
+# libcurl by hand while the platform loads it at run time; linked, it would
+# come from dpkg-shlibdeps as well, which apt takes as one relation.
 set(CPACK_DEBIAN_CLI_PACKAGE_DEPENDS "libcurl4")
 set(CPACK_DEBIAN_CLI_DESCRIPTION
     "find home routers and upgrade their firmware from a terminal\n"

@@ -314,8 +314,10 @@ check_desktop_entry() {
   grep -q '^Categories=.*;$' "$entry" || fail "desktop entry has no Categories list"
   # The launcher Exec names and the icon Icon names are in the package.
   [ -f "$root/usr/bin/$(ini_value "$entry" "Desktop Entry" Exec)" ] || fail "Exec names no installed launcher"
-  if command -v desktop-file-validate >/dev/null; then
-    desktop-file-validate "$entry" || fail "desktop-file-validate refuses the desktop entry"
+  if ! command -v desktop-file-validate >/dev/null; then
+    fail "desktop-file-validate is missing (Debian package desktop-file-utils)"
+  elif ! desktop-file-validate "$entry"; then
+    fail "desktop-file-validate refuses the desktop entry"
   fi
 }
 
