@@ -301,6 +301,42 @@ check_launcher() {
   done
 }
 
+# The wizard's manual page tells where it looks for its files: every path it
+# names is installed, and it names the image MSG.ini gives and every language
+# pack the program looks for.
+# check_manual_page TREE
+check_manual_page() {
+  local tree=$1 page=$1/usr/share/man/man1/fwupgrade.1.gz text path pack image
+  [ -f "$page" ] || return 0 # reported by check_required_files
+  text=$(zcat "$page") || { fail "fwupgrade.1.gz is no gzip file"; return; }
+  while read -r path; do
+    # shellcheck disable=SC2086 # a pattern such as skin/*.bmp names several
+    compgen -G "$tree"$path >/dev/null || fail "the manual page names $path, which the packages do not install"
+  done < <(grep -o '/usr/[^ ]*' <<<"$text" | sort -u)
+  image=$(ini_value "$tree/usr/lib/fwupgrade/MSG.ini" MSG FW_FileName | to_slashes)
+  grep -qF "${image#./}" <<<"$text" || fail "the manual page does not name the image $image that MSG.ini gives"
+  for pack in $(grep -ao 'Firmware\\[A-Za-z0-9_]*\.lang' "$program" | sed 's/^Firmware\\//' | sort -u); do
+    grep -qF "Firmware/$pack" <<<"$text" || fail "the manual page does not name the pack Firmware/$pack"
+  done
+  grep -qF 'fwupgrade\-cli' <<<"$text" || fail "the manual page does not point to fwupgrade-cli(1)"
+}
+
+# apt resolves the packages as a user installs them, simulated: the wizard
+# alone lacks the command line, the two together install.
+check_apt_resolves() {
+  local out wizard cli
+  # apt takes a file for a package name unless it looks like a path.
+  wizard=$(readlink -f "${package_of[fwupgrade]}")
+  cli=$(readlink -f "${package_of[fwupgrade-cli]}")
+  if out=$(apt-get install --simulate --no-install-recommends "$wizard" 2>&1); then
+    fail "apt would install the wizard without fwupgrade-cli"
+  elif ! grep -q 'Depends: fwupgrade-cli' <<<"$out"; then
+    fail "apt refuses the wizard alone, but not for want of fwupgrade-cli: $out"
+  fi
+  out=$(apt-get install --simulate --no-install-recommends "$wizard" "$cli" 2>&1) ||
+    fail "apt would not install the two packages together: $out"
+}
+
 check_desktop_entry() {
   local entry=$root/usr/share/applications/fwupgrade.desktop row key expected actual
   [ -f "$entry" ] || return 0
@@ -389,6 +425,13 @@ ROWS
                   "fwupgrade holds /usr/bin/fwupgrade-cli" "lacks /usr/share/doc/fwupgrade/copyright"; do
     expect_fault "$expected" "$faults"
   done
+  # A manual page that names a file not installed, and lacks a pack.
+  gzip -dc "$doctored/usr/share/man/man1/fwupgrade.1.gz" | sed -e 's|/usr/lib/fwupgrade/MSG\.ini|/usr/lib/fwupgrade/Messages.ini|' \
+    -e 's|Firmware/Brevane_FR\.lang|Firmware/Brevane_XX.lang|' | gzip -9n >"$doctored/fwupgrade.1.gz"
+  mv "$doctored/fwupgrade.1.gz" "$doctored/usr/share/man/man1/fwupgrade.1.gz"
+  faults=$(faults_of check_manual_page "$doctored")
+  expect_fault "names /usr/lib/fwupgrade/Messages.ini, which the packages do not install" "$faults"
+  expect_fault "does not name the pack Firmware/Brevane_FR.lang" "$faults"
   # With the licence back, the stale history shows.
   cp "$work/unpacked/fwupgrade/usr/share/doc/fwupgrade/copyright" "$doctored/usr/share/doc/fwupgrade/"
   expect_fault "the changelog's latest entry is 0.9.0" "$(faults_of check_docs "$doctored" fwupgrade)"
@@ -412,6 +455,8 @@ check_same_as_build_tree "$root"
 check_program
 check_launcher
 check_desktop_entry
+check_manual_page "$root"
+check_apt_resolves
 check_icons
 check_the_checks
 for name in "${packages[@]}"; do
