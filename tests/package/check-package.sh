@@ -315,9 +315,9 @@ check_manual_page() {
   done < <(grep -o '/usr/[^ ]*' <<<"$text" | sort -u)
   image=$(ini_value "$tree/usr/lib/fwupgrade/MSG.ini" MSG FW_FileName | to_slashes)
   grep -qF "${image#./}" <<<"$text" || fail "the manual page does not name the image $image that MSG.ini gives"
-  for pack in $(grep -ao 'Firmware\\[A-Za-z0-9_]*\.lang' "$program" | sed 's/^Firmware\\//' | sort -u); do
+  while read -r pack; do
     grep -qF "Firmware/$pack" <<<"$text" || fail "the manual page does not name the pack Firmware/$pack"
-  done
+  done < <(grep -ao 'Firmware\\[A-Za-z0-9_]*\.lang' "$program" | sed 's/^Firmware\\//' | sort -u)
   grep -qF 'fwupgrade\-cli' <<<"$text" || fail "the manual page does not point to fwupgrade-cli(1)"
 }
 
