@@ -1,5 +1,6 @@
 // fwupgrade-cli discover: every router that answers within the time limit.
 #include "cli/CliRun.h"
+#include "cli/FirewallHint.h"
 #include "cli/HiddenWindow.h"
 #include "cli/JsonText.h"
 #include "cli/RouterText.h"
@@ -91,9 +92,10 @@ CliRun RunDiscover(const CliOptions& options)
     run.json = result.Text();
 
     if (!options.json) {
-        if (answers.empty())
+        if (answers.empty()) {
             std::fprintf(stderr, "fwupgrade-cli: no router answered within %g s\n", seconds);
-        else
+            PrintFirewallHint(stderr);
+        } else
             PrintTable(answers);
     }
     return run;

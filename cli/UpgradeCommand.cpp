@@ -4,6 +4,7 @@
 #include "app/UpgradeContext.h"
 #include "cli/CliRun.h"
 #include "cli/FileBytes.h"
+#include "cli/FirewallHint.h"
 #include "cli/HiddenWindow.h"
 #include "cli/JsonText.h"
 #include "cli/PasswordSource.h"
@@ -158,8 +159,11 @@ int Upgrade::FindRouter()
     parameters.discoveryStartFailureEndsSearch = true;
     parameters.setStartFailureIsQuiet = true;
     ProcedureResult found = RunDetectionProcedure(parameters, kFirstSearchDelayMs, TimeLimitMs(m_options));
-    if (!found.found)
-        return Fail(kExitRouterNotFound, "no router answered");
+    if (!found.found) {
+        int code = Fail(kExitRouterNotFound, "no router answered");
+        PrintFirewallHint(stderr);
+        return code;
+    }
     m_routerAddress = DottedAddress(found.deviceAddress);
     m_foundBy = "discovery";
     m_record = found.record;
@@ -245,11 +249,16 @@ int Upgrade::UploadLanguagePack()
         return kExitSuccess;
     }
     std::fprintf(stderr, "looking for the router again for the language pack...\n");
+    // As the login page leaves the typed address: the search copies its
+    // requests there, so that the answer passes a firewall on this computer.
+    std::snprintf(UpgradeContext.deviceIpText, sizeof UpgradeContext.deviceIpText, "%s", m_routerAddress.c_str());
     ProcedureResult found = RunDetectionProcedure(
         LanguagePackDetection(), static_cast<UINT>(m_options.packDelaySeconds * 1000), TimeLimitMs(m_options));
     if (!found.found) {
         m_packResult = "not-found";
-        return Fail(kExitRouterNotFound, "the router did not answer again for the language pack");
+        int code = Fail(kExitRouterNotFound, "the router did not answer again for the language pack");
+        PrintFirewallHint(stderr);
+        return code;
     }
     std::string address = DottedAddress(found.deviceAddress);
     if (address != m_routerAddress) {
