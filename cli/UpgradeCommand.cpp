@@ -13,6 +13,7 @@
 #include "cli/RouterText.h"
 #include "detect/FirmwareVersion.h"
 #include "platform/CommandLine.h"
+#include "upload/FirmwareImageCheck.h"
 #include "upload/LanguagePackPost.h"
 #include "upload/LanguagePackChoice.h"
 #include "upload/UploadJob.h"
@@ -116,6 +117,9 @@ int Upgrade::Prepare()
 {
     if (m_options.imagePath.size() >= sizeof UploadJob.firmwarePath)
         return Fail(kExitBadArguments, "the image path is too long");
+    // An empty image, or one the request cannot announce: refused as the upload page does.
+    if (std::string refusal = FirmwareImageRefusal(m_options.imagePath.c_str()); !refusal.empty())
+        return Fail(kExitBadArguments, refusal);
     std::optional<DWORD> size = ReadableFileSize(m_options.imagePath);
     if (!size)
         return Fail(kExitBadArguments, "cannot read the image file " + m_options.imagePath);

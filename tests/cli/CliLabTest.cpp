@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <regex>
 #include <set>
 #include <string>
@@ -406,6 +408,8 @@ struct BadRow {
   std::map<std::string, std::string> env;
   const char* message;
   bool passwordInArguments = false;
+  // Writes odd.bin of this size first (sparse: the size without the bytes).
+  std::optional<std::uintmax_t> oddImageSize{};
 };
 void PrintTo(const BadRow& row, std::ostream* os) { *os << row.name; }
 
@@ -416,6 +420,8 @@ TEST_P(BadArgumentsLab, ExitWithThreeBeforeAnyTraffic) {
   Sims sims;
   ASSERT_NO_FATAL_FAILURE(sims.Start({{}}));
   WorkFolder folder;
+  if (GetParam().oddImageSize)
+    std::filesystem::resize_file(folder.Write("odd.bin", ""), *GetParam().oddImageSize);
   std::vector<std::string> args = GetParam().args;
   args.push_back("--json");
   CliResult result = RunCli({args, GetParam().env, folder.Path()});
@@ -442,6 +448,13 @@ INSTANTIATE_TEST_SUITE_P(
                "cannot read the password file"},
         BadRow{"MissingImage", {"upgrade", "--image", "missing.bin"}, kEnvPassword, "cannot read the image file"},
         BadRow{"ImageIsAFolder", {"upgrade", "--image", "Firmware"}, kEnvPassword, "cannot read the image file"},
+        // No firmware, or more than the request's length field can announce.
+        BadRow{"EmptyImage", {"upgrade", "--image", "odd.bin"}, kEnvPassword,
+               "the firmware image odd.bin is empty (0 bytes)", false, 0},
+        BadRow{"ImageOver2GiB", {"upgrade", "--image", "odd.bin"}, kEnvPassword,
+               "the firmware image odd.bin is too large to send: 3221225472 bytes", false, 3ull << 30},
+        BadRow{"ImageOver4GiB", {"upgrade", "--image", "odd.bin"}, kEnvPassword,
+               "the firmware image odd.bin is too large to send: 5368709120 bytes", false, 5ull << 30},
         BadRow{"MissingPack", {"upgrade", "--image", kImage, "--language-pack", "missing.lang"}, kEnvPassword,
                "cannot read the language pack missing.lang"},
         BadRow{"UnknownOption", {"discover", "--frobnicate"}, {}, "unknown option --frobnicate"},
