@@ -321,6 +321,7 @@ class Reader:
                            extra_labels=["1.00.08", ROUTER],
                            buttons=[("Control", "Exit"), ("Control", "Back"), ("Control", "Upgrade")])
         self.values = []
+        self.polled = []
         press(self.button(skin.caption("Control", "Upgrade")))
 
         # Upload page: the bar's value rises while the image goes out.
@@ -331,7 +332,7 @@ class Reader:
         bars = self.showing_of(page, Atspi.Role.PROGRESS_BAR)
         self.check(len(bars) == 1, "the upload page shows %d progress bars" % len(bars))
         while bars and self.page_named(title) is not None:
-            self.values.append(bars[0].get_current_value())
+            self.polled.append(bars[0].get_current_value())
             pump(0.05)
 
         # Language-pack page: found under the busy popup, then its Upgrade.
@@ -343,10 +344,17 @@ class Reader:
             return self.button(skin.caption("UpgradeLang", "Upgrade"))
 
         upgrade = wait_for("the language pack's Upgrade button", popup_or_upgrade, timeout=60)
-        rising = [v for v in self.values if 0 < v < 100]
-        self.check(len(set(self.values)) >= 2 and rising and self.values == sorted(self.values),
-                   "the progress bar's values did not rise: %r" % self.values)
-        say("progress values read: %r" % sorted(set(self.values)))
+        # What the events told and what the reader asked are checked apart:
+        # an event is handled after the reads that came before its dispatch,
+        # so the two kinds interleave out of order even when both rise.
+        for kind, values in (("told by events", self.values), ("read by polling", self.polled)):
+            self.check(values == sorted(values),
+                       "the progress bar's values %s went down: %r" % (kind, values))
+        seen = self.values + self.polled
+        rising = [v for v in seen if 0 < v < 100]
+        self.check(len(set(seen)) >= 2 and rising,
+                   "the progress bar's values did not rise: %r / %r" % (self.values, self.polled))
+        say("progress values read: %r" % sorted(set(seen)))
         find = skin.label("Action", "FindDevice")
         self.check(find in self.alerts_heard, "the busy popup never read %r: %r" % (find, self.alerts_heard))
         self.arrive(skin.label("UpgradeLang", "Label1"), "UpgradeLang", ["Label1"],
