@@ -1,4 +1,4 @@
-#include "app/CUpgradeApp.h"
+#include "state/CUpgradeApp.h"
 
 #include "frame/CMainWizardDlg.h"
 #include "pages/CExitPage.h"

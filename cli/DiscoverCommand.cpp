@@ -1,13 +1,12 @@
 // fwupgrade-cli discover: every router that answers within the time limit.
 #include "cli/CliRun.h"
+#include "cli/CommandLoop.h"
 #include "cli/FirewallHint.h"
-#include "cli/HiddenWindow.h"
 #include "cli/JsonText.h"
 #include "cli/RouterText.h"
 #include "detect/DetectionMessages.h"
 #include "detect/FirmwareVersion.h"
 #include "detect/RouterSurvey.h"
-#include "platform/CommandLine.h"
 
 #include <cstdio>
 
@@ -47,31 +46,45 @@ void PrintTable(const std::vector<SurveyAnswer>& answers)
     std::fflush(stdout);
 }
 
+// The survey on the command line's loop, until its time limit.
+class SurveyRun : private CommandLoop::Handler {
+public:
+    SurveyRun() : m_loop(*this), m_survey(m_loop) {}
+
+    bool Start(std::uint32_t timeLimitMs, std::string* error) { return m_survey.Start(timeLimitMs, error); }
+    void Run() { m_loop.Run(); }
+    const std::vector<SurveyAnswer>& Answers() const { return m_survey.Answers(); }
+
+private:
+    void OnTimer(UINT_PTR timerId) override
+    {
+        m_survey.OnTimer(timerId);
+        if (m_survey.IsFinished())
+            m_loop.Stop();
+    }
+    void OnReadable(UINT notifyMessage) override
+    {
+        if (notifyMessage == WM_DETECT_NOTIFY)
+            m_survey.OnReadNotify();
+    }
+
+    CommandLoop m_loop;
+    RouterSurvey m_survey;
+};
+
 } // namespace
 
 CliRun RunDiscover(const CliOptions& options)
 {
     double seconds = options.timeoutSeconds.value_or(kDefaultDiscoverTimeoutSeconds);
-    HiddenWindow owner;
-    RouterSurvey survey(owner.Handle());
-    owner.SetHandler([&](UINT message, WPARAM wParam, LPARAM) {
-        if (message == WM_TIMER) {
-            survey.OnTimer(wParam);
-            return true;
-        }
-        if (message == WM_DETECT_NOTIFY) {
-            survey.OnReadNotify();
-            return true;
-        }
-        return false;
-    });
+    SurveyRun survey;
 
     CliRun run;
     std::string error;
     if (!survey.Start(static_cast<std::uint32_t>(seconds * 1000), &error)) {
         std::fprintf(stderr, "fwupgrade-cli: %s\n", error.c_str());
     } else {
-        platform::RunMessageLoopUntil([&] { return survey.IsFinished(); });
+        survey.Run();
     }
     const std::vector<SurveyAnswer>& answers = survey.Answers();
     run.exitCode = answers.empty() ? kExitRouterNotFound : kExitSuccess;

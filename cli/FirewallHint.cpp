@@ -32,9 +32,12 @@ DWORD MaskOf(DWORD address)
 
 std::string FirewallHintNetwork()
 {
-    if (UdpEndpointTable::localAddressCount < 1)
+    // The links as a search lists them, the first one first.
+    InterfaceCursor links;
+    links.Refresh();
+    if (links.localAddressCount < 1)
         return kTypicalHomeNetwork;
-    DWORD address = UdpEndpointTable::localAddresses[0];
+    DWORD address = links.localAddresses[0];
     DWORD mask = MaskOf(address);
     if (mask == 0)
         return kTypicalHomeNetwork;

@@ -1,6 +1,7 @@
-// One run of the wizard's detection procedure on a hidden window: started,
-// carried by the message loop until the router answered or the search ended,
-// then, when the router asked for it, until its set exchange is over.
+// One run of the wizard's detection procedure on the command line's own loop:
+// started, carried until the router answered or the search ended, then, when
+// the router asked for it, until its set exchange is over. What a page would
+// show in boxes goes to standard error.
 #pragma once
 
 #include "detect/DetectionProcedure.h"

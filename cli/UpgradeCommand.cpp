@@ -1,21 +1,20 @@
 // fwupgrade-cli upgrade: find the router, upload the firmware as the upload
 // page does, find the router again and upload the language pack as the
 // language-pack page does, and report the router's verdict.
-#include "app/UpgradeContext.h"
 #include "cli/CliRun.h"
 #include "cli/FileBytes.h"
 #include "cli/FirewallHint.h"
-#include "cli/HiddenWindow.h"
 #include "cli/JsonText.h"
 #include "cli/PasswordSource.h"
 #include "cli/ProcedureRun.h"
+#include "cli/ProgramMessages.h"
 #include "cli/ProgressMeter.h"
 #include "cli/RouterText.h"
 #include "detect/FirmwareVersion.h"
-#include "platform/CommandLine.h"
 #include "upload/FirmwareImageCheck.h"
-#include "upload/LanguagePackPost.h"
 #include "upload/LanguagePackChoice.h"
+#include "upload/LanguagePackPost.h"
+#include "upload/LanguagePackUpgrade.h"
 #include "upload/UploadJob.h"
 #include "upload/UploadRequestLines.h"
 #include "upload/UploadState.h"
@@ -30,12 +29,9 @@ namespace {
 
 // The firmware information page starts its search after 1 second.
 constexpr UINT kFirstSearchDelayMs = 1000;
-// The language-pack page waits this long before each attempt.
-constexpr DWORD kBeforeAttemptMs = 2000;
-constexpr int kLanguagePackAttempts = 2;
 constexpr DWORD kWorkerEndWaitMs = 10000;
 
-const char* FirmwareResultName(LPARAM outcome)
+const char* FirmwareResultName(int outcome)
 {
     switch (outcome) {
     case UPLOAD_FINISHED:
@@ -57,7 +53,7 @@ private:
     int FindRouter();
     int UploadFirmware();
     int UploadLanguagePack();
-    bool PostOnWorker(const LanguagePackAttempt& upload, LanguagePackOutcome& outcome);
+    PackAttemptResult PostAttempt(const ProcedureResult& found, const LanguagePackCredentials& credentials);
     int Fail(int code, const std::string& error);
     void Say(const char* format, const std::string& a = {}, const std::string& b = {});
     std::string Json(int exitCode) const;
@@ -75,6 +71,7 @@ private:
     const char* m_firmwareResult = "not-run";
     const char* m_packResult = "not-run";
     int m_packAttempts = 0;
+    bool m_packUnreadable = false;
     std::optional<DWORD> m_packStatus;
     std::optional<LanguagePackVerdict> m_verdict;
 };
@@ -137,8 +134,6 @@ int Upgrade::Prepare()
     m_password = std::move(password.password);
     if (m_password.size() >= sizeof UploadJob.password)
         return Fail(kExitBadArguments, "the password is longer than 127 bytes");
-    UpgradeContext.userName = CString(m_options.userName);
-    UpgradeContext.languageIndex = m_options.languageIndex;
     return kExitSuccess;
 }
 
@@ -176,76 +171,106 @@ int Upgrade::FindRouter()
     return kExitSuccess;
 }
 
+// The worker's reports: progress drawn as they come, on the reporting
+// thread (one report at a time), and the end handed to the waiting thread.
+class FirmwareReports : public FirmwareUploadObserver {
+public:
+    FirmwareReports(ProgressMeter& meter) : m_meter(meter), m_finished(CreateEventA(nullptr, TRUE, FALSE, nullptr)) {}
+    ~FirmwareReports() override
+    {
+        if (m_finished)
+            CloseHandle(m_finished);
+    }
+
+    void OnBytesSent(std::uint64_t bytes) override { m_meter.Add(bytes); }
+    void OnHeaderRefused(DWORD errorNumber) override
+    {
+        ReportProgramMessage(std::to_string(static_cast<int>(errorNumber)).c_str());
+    }
+    void OnFinished(int outcome) override
+    {
+        m_outcome = outcome;
+        SetEvent(m_finished);
+    }
+
+    // Waits for the end; the outcome.
+    int Wait() const
+    {
+        WaitForSingleObject(m_finished, INFINITE);
+        return m_outcome.load();
+    }
+    bool CanWait() const { return m_finished != nullptr; }
+
+private:
+    ProgressMeter& m_meter;
+    HANDLE m_finished;
+    std::atomic<int> m_outcome{UPLOAD_FAILED};
+};
+
 int Upgrade::UploadFirmware()
 {
-    if (!FillUploadJob(UploadJob, m_options.imagePath.c_str(), m_routerAddress.c_str(), m_password.c_str()))
+    if (!FillUploadJob(UploadJob, m_options.imagePath.c_str(), m_routerAddress.c_str(), m_options.userName.c_str(),
+                       m_password.c_str()))
         return Fail(kExitBadArguments, "the image path, address or password does not fit the upload");
-    HiddenWindow window;
     bool asBar = isatty(STDERR_FILENO) != 0;
     ProgressMeter meter(stderr, "firmware", m_imageSize, asBar);
-    std::optional<LPARAM> outcome;
-    window.SetHandler([&](UINT message, WPARAM wParam, LPARAM lParam) {
-        if (message != WM_UPLOAD_STATUS)
-            return false;
-        if (wParam != 0)
-            meter.Add(wParam);
-        else
-            outcome = lParam;
-        return true;
-    });
-    UploadState.pageWindow = window.Handle();
-    UploadState.bytesReported = 0;
-    HANDLE worker = CreateThread(nullptr, 0, UploadWorker, &UploadJob, 0, nullptr);
+    FirmwareReports reports(meter);
+    UploadState.observer = &reports;
+    HANDLE worker = reports.CanWait() ? CreateThread(nullptr, 0, UploadWorker, &UploadJob, 0, nullptr) : nullptr;
     if (worker == nullptr) {
+        UploadState.observer = nullptr;
         meter.Finish(false);
         return Fail(kExitUploadFailed, "the upload could not be started");
     }
-    platform::RunMessageLoopUntil([&] { return outcome.has_value(); });
+    int outcome = reports.Wait();
     WaitForSingleObject(worker, kWorkerEndWaitMs);
     CloseHandle(worker);
+    UploadState.observer = nullptr;
     std::memset(UploadJob.password, 0, sizeof UploadJob.password);
-    meter.Finish(*outcome == UPLOAD_FINISHED);
-    m_firmwareResult = FirmwareResultName(*outcome);
-    if (*outcome == UPLOAD_NO_CONNECTION)
+    meter.Finish(outcome == UPLOAD_FINISHED);
+    m_firmwareResult = FirmwareResultName(outcome);
+    if (outcome == UPLOAD_NO_CONNECTION)
         return Fail(kExitUploadFailed, "no connection to the router at " + m_routerAddress);
-    if (*outcome != UPLOAD_FINISHED)
+    if (outcome != UPLOAD_FINISHED)
         return Fail(kExitUploadFailed, "the router did not take the firmware (refused, failed or broke off)");
     Say("firmware %s uploaded to %s\n", m_options.imagePath, m_routerAddress);
     return kExitSuccess;
 }
 
-struct PostThreadArgument {
-    const LanguagePackAttempt* upload;
-    LanguagePackOutcome outcome;
-    std::atomic<bool> done{false};
-};
-
-DWORD PostThread(LPVOID parameter)
+// One attempt as the page makes it, but posted on this thread: nothing else
+// runs meanwhile.
+PackAttemptResult Upgrade::PostAttempt(const ProcedureResult& found, const LanguagePackCredentials& credentials)
 {
-    auto* argument = static_cast<PostThreadArgument*>(parameter);
-    argument->outcome = PostLanguagePack(*argument->upload);
-    argument->done = true;
-    return 0;
-}
-
-// The post blocks (and waits five seconds after sending), so it runs beside
-// the message loop as the page's worker does.
-bool Upgrade::PostOnWorker(const LanguagePackAttempt& upload, LanguagePackOutcome& outcome)
-{
-    PostThreadArgument argument;
-    argument.upload = &upload;
-    HANDLE thread = CreateThread(nullptr, 0, PostThread, &argument, 0, nullptr);
-    if (thread == nullptr)
-        return false;
-    platform::RunMessageLoopUntil([&] { return argument.done.load(); });
-    WaitForSingleObject(thread, kWorkerEndWaitMs);
-    CloseHandle(thread);
-    outcome = argument.outcome;
-    return true;
+    std::optional<FileBytes> pack = ReadWholeFile(m_packPath);
+    if (!pack) {
+        m_packUnreadable = true;
+        return PackAttemptResult::Stopped;
+    }
+    LanguagePackAttempt upload;
+    upload.m_packPath = CString(m_packPath);
+    upload.m_uploadUrl = CString(LanguagePackUrl(found.deviceAddress));
+    upload.m_userName = CString(credentials.userName);
+    upload.m_password = CString(credentials.password);
+    upload.m_packData = std::move(pack->data);
+    upload.m_packSize = pack->size;
+    ++m_packAttempts;
+    std::fprintf(stderr, "language pack %s, attempt %d...\n", m_packPath.c_str(), m_packAttempts);
+    LanguagePackOutcome outcome = PostLanguagePack(upload);
+    if (outcome.posted)
+        m_packStatus = outcome.status;
+    if (outcome.accepted) {
+        m_verdict.reset();
+        return PackAttemptResult::Accepted;
+    }
+    if (outcome.posted && outcome.verdict != LanguagePackVerdict::Accepted) {
+        m_verdict = outcome.verdict;
+        std::fprintf(stderr, "fwupgrade-cli: the router's verdict: %s\n", VerdictWarningText(outcome.verdict));
+    }
+    return PackAttemptResult::Failed;
 }
 
 // As the language-pack page: the router found again (the set request carries
-// the chosen language), then up to two attempts, each after a 2-second wait.
+// the chosen language), then the page's attempts.
 int Upgrade::UploadLanguagePack()
 {
     if (m_options.noLanguagePack) {
@@ -253,11 +278,18 @@ int Upgrade::UploadLanguagePack()
         return kExitSuccess;
     }
     std::fprintf(stderr, "looking for the router again for the language pack...\n");
+    std::int32_t phase = 0;
+    std::int32_t language = m_options.languageIndex;
+    DetectionParameters parameters;
+    parameters.phase = &phase;
+    parameters.languageByte = &language;
     // As the login page leaves the typed address: the search copies its
     // requests there, so that the answer passes a firewall on this computer.
-    std::snprintf(UpgradeContext.deviceIpText, sizeof UpgradeContext.deviceIpText, "%s", m_routerAddress.c_str());
-    ProcedureResult found = RunDetectionProcedure(
-        LanguagePackDetection(), static_cast<UINT>(m_options.packDelaySeconds * 1000), TimeLimitMs(m_options));
+    parameters.routerAddressText = m_routerAddress.c_str();
+    parameters.discoveryStartFailureEndsSearch = true;
+    parameters.setStartFailureIsQuiet = true;
+    ProcedureResult found =
+        RunDetectionProcedure(parameters, static_cast<UINT>(m_options.packDelaySeconds * 1000), TimeLimitMs(m_options));
     if (!found.found) {
         m_packResult = "not-found";
         int code = Fail(kExitRouterNotFound, "the router did not answer again for the language pack");
@@ -273,39 +305,17 @@ int Upgrade::UploadLanguagePack()
 
     LanguagePackCredentials credentials =
         ChooseLanguagePackCredentials(found.record.password(), m_options.userName);
-    for (int attempt = 0; attempt < kLanguagePackAttempts; ++attempt) {
-        Sleep(kBeforeAttemptMs);
-        std::optional<FileBytes> pack = ReadWholeFile(m_packPath);
-        if (!pack)
-            return Fail(kExitBadArguments, "cannot read the language pack " + m_packPath);
-        LanguagePackAttempt upload;
-        upload.m_packPath = CString(m_packPath);
-        upload.m_uploadUrl.Format(kLanguagePackUrlFormat, found.deviceAddress[0], found.deviceAddress[1],
-                                  found.deviceAddress[2], found.deviceAddress[3]);
-        upload.m_userName = CString(credentials.userName);
-        upload.m_password = CString(credentials.password);
-        upload.m_packData = std::move(pack->data);
-        upload.m_packSize = pack->size;
-        ++m_packAttempts;
-        std::fprintf(stderr, "language pack %s, attempt %d...\n", m_packPath.c_str(), m_packAttempts);
-        LanguagePackOutcome outcome;
-        if (!PostOnWorker(upload, outcome))
-            continue;
-        if (outcome.posted)
-            m_packStatus = outcome.status;
-        if (outcome.accepted) {
-            m_packResult = "accepted";
-            m_verdict.reset();
-            Say("language pack %s accepted by %s\n", m_packPath, m_routerAddress);
-            return kExitSuccess;
-        }
-        if (outcome.posted && outcome.verdict != LanguagePackVerdict::Accepted) {
-            m_verdict = outcome.verdict;
-            std::fprintf(stderr, "fwupgrade-cli: the router's verdict: %s\n", VerdictWarningText(outcome.verdict));
-        }
+    PackUpgradeResult result =
+        RunLanguagePackAttempts([&](int) { return PostAttempt(found, credentials); });
+    if (m_packUnreadable)
+        return Fail(kExitBadArguments, "cannot read the language pack " + m_packPath);
+    if (result == PackUpgradeResult::Accepted) {
+        m_packResult = "accepted";
+        Say("language pack %s accepted by %s\n", m_packPath, m_routerAddress);
+        return kExitSuccess;
     }
     m_packResult = m_verdict ? "refused" : "failed";
-    return Fail(kExitUploadFailed, "upgrade language pack error");
+    return Fail(kExitUploadFailed, kLanguagePackErrorText);
 }
 
 int VerdictNumber(LanguagePackVerdict verdict)

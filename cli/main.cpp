@@ -1,9 +1,9 @@
 // fwupgrade-cli: the wizard's detection and upload from a terminal or a
 // script. Unlike the wizard it has options and reads one environment
-// variable (FWUPGRADE_PASSWORD); it shows no window.
+// variable (FWUPGRADE_PASSWORD). It stands on the program's windowless core
+// and the platform's windowless areas alone: no window system is loaded.
 #include "cli/CliOptions.h"
 #include "cli/CliRun.h"
-#include "platform/CommandLine.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -17,19 +17,6 @@ constexpr char kProgramName[] = "fwupgrade-cli";
 const char* CommandName(CliCommand command)
 {
     return command == CliCommand::Upgrade ? "upgrade" : command == CliCommand::Discover ? "discover" : "help";
-}
-
-// The procedures' message boxes become lines on standard error.
-void ReportBox(const std::string& caption, const std::string& text)
-{
-    std::string line = text;
-    for (char& c : line) {
-        if (c == '\n')
-            c = ' ';
-    }
-    // The application's own boxes carry its name as their caption.
-    bool plain = caption.empty() || caption == kProgramName;
-    std::fprintf(stderr, "%s: %s%s%s\n", kProgramName, plain ? "" : caption.c_str(), plain ? "" : ": ", line.c_str());
 }
 
 } // namespace
@@ -52,7 +39,6 @@ int main(int argc, char** argv)
         std::fputs(CliUsage(options.helpFor).c_str(), stdout);
         return kExitSuccess;
     }
-    platform::StartCommandLineProgram(kProgramName, ReportBox);
     CliRun run = options.command == CliCommand::Discover ? RunDiscover(options) : RunUpgrade(options);
     if (options.json) {
         std::printf("%s\n", run.json.c_str());

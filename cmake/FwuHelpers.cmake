@@ -25,3 +25,32 @@ function(fwu_add_test)
     set_tests_properties(${T_NAME} PROPERTIES LABELS lab RUN_SERIAL TRUE)
   endif()
 endfunction()
+
+# fwu_program_folder(PLATFORM core|all [USES folder...])
+# Declares the calling folder's place among the program's own folders, as the
+# platform's areas declare theirs: the folders it may include, all declared
+# before it (the order of FWU_SYSTEM_FOLDERS), and the platform it stands on,
+# `core` for the windowless areas only (platform_core) or `all`. Written to
+# layering.txt for the include-rule test; a use of a folder not declared yet
+# stops the configure step.
+function(fwu_program_folder)
+  cmake_parse_arguments(F "" "PLATFORM" "USES" ${ARGN})
+  get_filename_component(name ${CMAKE_CURRENT_SOURCE_DIR} NAME)
+  if(NOT F_PLATFORM MATCHES "^(core|all)$")
+    message(FATAL_ERROR "program folder ${name}: PLATFORM must be core or all")
+  endif()
+  foreach(use ${F_USES})
+    get_property(declared GLOBAL PROPERTY FWU_FOLDER_DECLARED_${use})
+    if(NOT declared)
+      message(FATAL_ERROR "program folder ${name} uses ${use}, which is not declared (yet): declare folders bottom to top")
+    endif()
+    get_property(used_platform GLOBAL PROPERTY FWU_FOLDER_PLATFORM_${use})
+    if(F_PLATFORM STREQUAL "core" AND NOT used_platform STREQUAL "core")
+      message(FATAL_ERROR "program folder ${name} stands on the windowless platform but uses ${use}, which does not")
+    endif()
+  endforeach()
+  set_property(GLOBAL PROPERTY FWU_FOLDER_DECLARED_${name} TRUE)
+  set_property(GLOBAL PROPERTY FWU_FOLDER_PLATFORM_${name} ${F_PLATFORM})
+  string(REPLACE ";" " " line "folder ${name} uses ${F_USES} platform ${F_PLATFORM}")
+  set_property(GLOBAL APPEND PROPERTY FWU_LAYERING_LINES "${line}")
+endfunction()

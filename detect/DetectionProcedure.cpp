@@ -1,16 +1,11 @@
 #include "detect/DetectionProcedure.h"
 
-#include "app/UpgradeContext.h"
 #include "detect/DetectionRequests.h"
-#include "detect/DetectionTexts.h"
 #include "detect/DeviceInfo.h"
-#include "detect/FirmwareVersion.h"
 #include "detect/ReplyAcceptance.h"
 #include "detect/RequestCopies.h"
 #include "detect/SequenceNumber.h"
 #include "detect/UdpEndpointTable.h"
-#include "frame/WarningBox.h"
-#include "skin/CSkinLabel.h"
 
 #include <cstring>
 
@@ -23,21 +18,9 @@ constexpr std::int32_t kPhaseSet = 1;
 
 } // namespace
 
-DetectionParameters LanguagePackDetection()
-{
-    DetectionParameters parameters;
-    parameters.phase = &UpgradeContext.detectionPhase;
-    parameters.languageByte = &UpgradeContext.languageIndex;
-    parameters.deviceAddress = UpgradeContext.deviceAddress;
-    parameters.deviceId = UpgradeContext.deviceId;
-    parameters.routerAddressText = UpgradeContext.deviceIpText;
-    parameters.discoveryStartFailureEndsSearch = true;
-    parameters.setStartFailureIsQuiet = true;
-    return parameters;
-}
-
-DetectionProcedure::DetectionProcedure(CWnd& page, const DetectionParameters& parameters)
-    : m_page(page), m_parameters(parameters)
+DetectionProcedure::DetectionProcedure(DetectionHost& host, DetectionObserver& observer,
+                                       const DetectionParameters& parameters)
+    : m_host(host), m_observer(observer), m_parameters(parameters)
 {
     if (!m_parameters.phase)
         m_parameters.phase = &m_ownPhase;
@@ -51,16 +34,16 @@ DetectionProcedure::DetectionProcedure(CWnd& page, const DetectionParameters& pa
 
 bool DetectionProcedure::Start(UINT startDelayMs)
 {
-    if (!PageWindow())
+    if (!m_host.IsRunning())
         return false;
     // A restart replaces a search still running; its timers would otherwise
     // close and reopen the new search's endpoint.
-    m_page.KillTimer(IDT_DETECT_RETRY);
-    m_page.KillTimer(IDT_DETECT_RESEND);
+    m_host.KillTimer(IDT_DETECT_RETRY);
+    m_host.KillTimer(IDT_DETECT_RESEND);
     RememberKnownRouters();
     m_bDetected = false;
     Phase() = kPhaseDiscovery;
-    m_page.SetTimer(IDT_DETECT_START, startDelayMs, nullptr);
+    m_host.SetTimer(IDT_DETECT_START, startDelayMs);
     return true;
 }
 
@@ -83,8 +66,8 @@ void DetectionProcedure::OnTimer(UINT_PTR timerId)
 
 void DetectionProcedure::OnStartTimer()
 {
-    m_page.KillTimer(IDT_DETECT_START);
-    UdpEndpointTable::nextInterface = 0;
+    m_host.KillTimer(IDT_DETECT_START);
+    m_interfaces.nextInterface = 0;
     m_sequence = NextSequence();
     if (Phase() == kPhaseSet) {
         StartSetPhase();
@@ -94,10 +77,10 @@ void DetectionProcedure::OnStartTimer()
     CloseSupersededEndpoint();
     if (!StartDiscovery(false)) {
         if (m_parameters.discoveryStartFailureEndsSearch)
-            EndSearch();
+            m_observer.OnSearchEnded();
         return; // no retry timer: this detection ends here
     }
-    m_page.SetTimer(IDT_DETECT_RETRY, kDetectRetryPeriodMs, nullptr);
+    m_host.SetTimer(IDT_DETECT_RETRY, kDetectRetryPeriodMs);
 }
 
 void DetectionProcedure::StartSetPhase()
@@ -108,15 +91,15 @@ void DetectionProcedure::StartSetPhase()
     // The set request must leave from the link the router answered on: a
     // broadcast on any other link never reaches it. While interfaces are
     // bound, the open binds to that entry (the first when it is unknown).
-    int found = UdpEndpointTable::foundInterface;
-    bool known = found >= 0 && found < UdpEndpointTable::localAddressCount;
-    UdpEndpointTable::nextInterface = known ? found : 0;
-    m_endpoint = UdpEndpointTable::Open(PageWindow(), WM_SET_NOTIFY);
+    int found = m_interfaces.foundInterface;
+    bool known = found >= 0 && found < m_interfaces.localAddressCount;
+    m_interfaces.nextInterface = known ? found : 0;
+    m_endpoint = UdpEndpointTable::Open(m_host, WM_SET_NOTIFY, &m_interfaces);
     if (m_endpoint == 0) {
         if (m_parameters.setStartFailureIsQuiet)
-            EndSearch();
+            m_observer.OnSearchEnded();
         else
-            ShowCommunicationError();
+            m_observer.OnCommunicationError();
         return;
     }
     SendSetRequest(); // sent once; no timer follows it
@@ -130,17 +113,17 @@ void DetectionProcedure::OnRetryTimer()
         // its open fails the box has been shown and this timer tries again.
         UdpEndpointTable::Close(m_endpoint);
         m_endpoint = 0;
-        UdpEndpointTable::nextInterface = 0;
+        m_interfaces.nextInterface = 0;
         StartDiscovery(true);
         return;
     }
-    int count = UdpEndpointTable::localAddressCount;
-    if (count > 0 && count > UdpEndpointTable::nextInterface) {
+    int count = m_interfaces.localAddressCount;
+    if (count > 0 && count > m_interfaces.nextInterface) {
         // The second interface: same peer and request, re-sent by timer 700.
         m_triesLeft = kDetectRepeatsPerStage;
-        m_endpoint = UdpEndpointTable::Reopen(PageWindow(), WM_DETECT_NOTIFY, m_endpoint);
-        m_page.SetTimer(IDT_DETECT_RESEND, kDetectResendPeriodMs, nullptr);
-        m_page.KillTimer(IDT_DETECT_RETRY);
+        m_endpoint = UdpEndpointTable::Reopen(m_host, WM_DETECT_NOTIFY, m_endpoint, &m_interfaces);
+        m_host.SetTimer(IDT_DETECT_RESEND, kDetectResendPeriodMs);
+        m_host.KillTimer(IDT_DETECT_RETRY);
         return;
     }
     GiveUp(IDT_DETECT_RETRY);
@@ -161,14 +144,14 @@ void DetectionProcedure::GiveUp(UINT_PTR runningTimer)
 {
     // The endpoint stays open: a late reply is still taken, and its set
     // request then leaves from the interface the reply came in on.
-    UdpEndpointTable::bindToInterfaces = false;
-    m_page.KillTimer(runningTimer);
-    EndSearch();
+    m_interfaces.bindToInterfaces = false;
+    m_host.KillTimer(runningTimer);
+    m_observer.OnSearchEnded();
 }
 
 bool DetectionProcedure::StartDiscovery(bool repeat)
 {
-    UdpEndpointTable::bindToInterfaces = true;
+    m_interfaces.bindToInterfaces = true;
     m_targetIndex = -1;
     m_deviceRecord.Clear();
     if (repeat)
@@ -177,10 +160,10 @@ bool DetectionProcedure::StartDiscovery(bool repeat)
     m_targets.AddTail(kBroadcastTarget);
     // A failed start shows up as a failed open below.
     UdpEndpointTable::Startup();
-    UdpEndpointTable::ListLocalAddresses(UdpEndpointTable::localAddresses, UdpEndpointTable::localAddressCount);
-    m_endpoint = UdpEndpointTable::Open(PageWindow(), WM_DETECT_NOTIFY);
+    m_interfaces.Refresh();
+    m_endpoint = UdpEndpointTable::Open(m_host, WM_DETECT_NOTIFY, &m_interfaces);
     if (m_endpoint == 0) {
-        ShowCommunicationError();
+        m_observer.OnCommunicationError();
         return false;
     }
     NextTarget();
@@ -211,7 +194,7 @@ int DetectionProcedure::SendProbe()
     UdpEndpointTable::SwapBytes32(peer);
     UdpEndpointTable::SetPeer(m_endpoint, peer);
     if (!UdpEndpointTable::SendPacket(m_endpoint, OP_DISCOVER, m_sequence, m_packet)) {
-        ShowCommunicationError();
+        m_observer.OnCommunicationError();
         return 0;
     }
     CopyDiscoveryRequest(m_endpoint, m_knownRouters);
@@ -238,33 +221,22 @@ void DetectionProcedure::AcceptDiscoveryReply(DWORD sender)
     DeviceRecord record = DeviceRecord::FromPacket(m_packet);
     DeviceInfo info = DeviceInfo::FromReply(sender, record);
     std::memcpy(m_parameters.deviceAddress, info.deviceAddress, sizeof info.deviceAddress);
-    UdpEndpointTable::foundInterface = UdpEndpointTable::nextInterface - 1;
+    m_interfaces.foundInterface = m_interfaces.nextInterface - 1;
 
-    m_page.KillTimer(IDT_DETECT_RETRY);
-    m_page.KillTimer(IDT_DETECT_RESEND);
-    EndSearch();
+    m_host.KillTimer(IDT_DETECT_RETRY);
+    m_host.KillTimer(IDT_DETECT_RESEND);
+    m_observer.OnSearchEnded();
 
     m_deviceRecord = record;
     std::memcpy(m_parameters.deviceId, info.deviceId, sizeof info.deviceId);
-    ShowFirmwareVersion();
+    m_observer.OnRouterFound(m_deviceRecord, info);
 
-    if (m_deviceRecord.languageByte() == 0) {
-        // The router counts as found, but wants no set exchange.
-        AfxMessageBox(kRetryProgrammeText);
+    // The router counts as found, but wants no set exchange.
+    if (m_deviceRecord.languageByte() == 0)
         return;
-    }
     m_bSetAnswered = false;
     Phase() = kPhaseSet;
-    m_page.SetTimer(IDT_DETECT_START, kDetectSetDelayMs, nullptr);
-}
-
-void DetectionProcedure::ShowFirmwareVersion()
-{
-    WORD build = m_deviceRecord.firmwareBuild();
-    if (m_parameters.versionLabel)
-        m_parameters.versionLabel->SetText(CString(FormatFirmwareVersion(build).c_str()));
-    if (m_parameters.firmwareBuild)
-        *m_parameters.firmwareBuild = build;
+    m_host.SetTimer(IDT_DETECT_START, kDetectSetDelayMs);
 }
 
 void DetectionProcedure::SendSetRequest()
@@ -277,8 +249,7 @@ void DetectionProcedure::SendSetRequest()
     // broadcast peer re-binds it there.
     UdpEndpointTable::SetPeer(m_endpoint, kBroadcastAddress);
     if (!UdpEndpointTable::SendPacket(m_endpoint, OP_SET, m_sequence, m_packet)) {
-        ShowCommunicationError();
-        EndSearch();
+        m_observer.OnSetExchange(SetExchangeResult::Failed);
         return;
     }
     CopyLastRequestTo(m_endpoint, AnsweringRouter());
@@ -295,7 +266,8 @@ LRESULT DetectionProcedure::OnSetReply(WPARAM, LPARAM)
     m_sequence = 0;
     if (outcome == SetReplyOutcome::Accepted)
         m_bSetAnswered = true;
-    EndSearch();
+    m_observer.OnSetExchange(outcome == SetReplyOutcome::Accepted ? SetExchangeResult::Accepted
+                                                                  : SetExchangeResult::Refused);
     return 0;
 }
 
@@ -311,14 +283,12 @@ void DetectionProcedure::CloseSupersededEndpoint()
     m_endpoint = 0;
 }
 
-void DetectionProcedure::ShowCommunicationError()
+void DetectionProcedure::Stop()
 {
-    ShowWarningBox(PageWindow(), kCommunicationErrorText);
-}
-
-void DetectionProcedure::EndSearch()
-{
-    UpgradeContext.actionDone = 1;
+    m_host.KillTimer(IDT_DETECT_START);
+    m_host.KillTimer(IDT_DETECT_RETRY);
+    m_host.KillTimer(IDT_DETECT_RESEND);
+    CloseSupersededEndpoint();
 }
 
 void DetectionProcedure::RememberKnownRouters()

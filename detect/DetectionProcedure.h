@@ -7,29 +7,22 @@
 // from the interface the answer came in on, that carries its record back with
 // the page's language code.
 //
-// Everything runs on the user-interface thread, driven by three window timers
-// on the page and by the read notifications of the endpoint table, which the
-// page's message map hands on:
+// Everything runs on one thread, driven by three timers and by the read
+// readiness of the endpoints, both provided by the owner (DetectionHost); what
+// happens is reported to the owner (DetectionObserver), who shows it. A page
+// runs it on its window timers and socket messages (pages/PageDetection.h),
+// the command line on its own loop (cli/CommandLoop.h):
 //
-//   class CMyPage : public CWizardPage {
-//       DetectionProcedure m_detection;
-//       void OnTimer(UINT_PTR id) { m_detection.OnTimer(id); }
-//       LRESULT OnDetectNotify(WPARAM w, LPARAM l) { return m_detection.OnDiscoveryReply(w, l); }
-//       LRESULT OnSetNotify(WPARAM w, LPARAM l) { return m_detection.OnSetReply(w, l); }
-//   };
-//   BEGIN_MESSAGE_MAP(CMyPage, CWizardPage)
-//   ON_WM_TIMER()
-//   ON_MESSAGE(WM_DETECT_NOTIFY, OnDetectNotify)
-//   ON_MESSAGE(WM_SET_NOTIFY, OnSetNotify)
-//   END_MESSAGE_MAP()
+//   class Owner : public DetectionHost, public DetectionObserver { ... };
+//   DetectionProcedure detection(owner, owner, parameters);
+//   detection.Start(20000);
+//   ... timer id        -> detection.OnTimer(id)
+//   ... WM_DETECT_NOTIFY -> detection.OnDiscoveryReply(0, 0)
+//   ... WM_SET_NOTIFY    -> detection.OnSetReply(0, 0)
 //
-//   CMyPage::CMyPage() : ..., m_detection(*this, LanguagePackDetection()) {}
-//   ... m_detection.Start(20000);  // once the page's window exists
-//
-// The page gets back IsDetected(), the router's DeviceInfo (where its
-// parameters put it), GetDeviceRecord() (the whole reply body, password
-// included) and UpgradeContext.actionDone = 1 whenever the search has ended,
-// found or not, which closes the busy popup.
+// The owner gets back IsDetected(), the router's DeviceInfo (where its
+// parameters put it) and GetDeviceRecord() (the whole reply body, password
+// included).
 //
 // Firewalls: beside each broadcast, the same request goes to the gateway of
 // the endpoint's link and to the router's address when the page knows it
@@ -40,18 +33,20 @@
 // Endpoints: a new start closes the endpoint the previous detection left
 // open, and the set phase closes the discovery endpoint it replaces, so
 // repeated detections never run the 16-slot table full. The endpoints still
-// open when the page goes away end with the process.
+// open when the owner goes away end with the process. Which local interface
+// the next endpoint is bound to is this procedure's own (InterfaceCursor).
 #pragma once
 
+#include "detect/DetectionObserver.h"
 #include "detect/DeviceRecord.h"
-#include "platform/afxwin.h"
+#include "detect/InterfaceCursor.h"
+#include "detect/ReadReadiness.h"
+#include "platform/afxcore.h"
 
 #include <cstdint>
 #include <vector>
 
-class CSkinLabel;
-
-// Window timers the procedure sets on the page.
+// Timers the procedure sets on its host.
 #define IDT_DETECT_START 100  // one-shot: starts the current phase
 #define IDT_DETECT_RETRY 200  // repeats on the first interface, then moves on or gives up
 #define IDT_DETECT_RESEND 700 // re-sends from the second interface, then gives up
@@ -74,45 +69,35 @@ struct DetectionParameters {
     // six-byte identifier.
     BYTE* deviceAddress = nullptr;
     BYTE* deviceId = nullptr;
-    // Shows the firmware version ("1.00.0%d") when the router answers.
-    CSkinLabel* versionLabel = nullptr;
-    // Receives the router's firmware build when it answers.
-    std::int32_t* firmwareBuild = nullptr;
     // The router's address as the user gave it, dotted, read when a detection
     // starts; every discovery request is copied there too. Null or not an
     // address: no such copy.
     const char* routerAddressText = nullptr;
     // When the start timer cannot open the discovery endpoint: the
-    // communication error box is shown either way; true also ends the search
-    // (UpgradeContext.actionDone = 1).
+    // communication error is reported either way; true also ends the search.
     bool discoveryStartFailureEndsSearch = false;
-    // When the start timer cannot open the set endpoint: false shows the
-    // communication error box; true shows nothing and ends the search.
+    // When the start timer cannot open the set endpoint: false reports the
+    // communication error; true reports nothing and ends the search.
     bool setStartFailureIsQuiet = false;
 };
 
-// The language-pack page's parameters: everything lives in UpgradeContext
-// (detectionPhase, languageIndex, deviceAddress, deviceId, and the address
-// typed on the login page, deviceIpText), no version is shown, and failures
-// to start end the search so that the busy popup closes.
-DetectionParameters LanguagePackDetection();
-
 class DetectionProcedure {
 public:
-    // `page` owns the timers, the endpoints' notifications and the boxes; its
-    // window need not exist yet.
-    DetectionProcedure(CWnd& page, const DetectionParameters& parameters);
+    // `host` runs the timers and the endpoints' readiness, `observer` hears
+    // what happens; neither is used before Start.
+    DetectionProcedure(DetectionHost& host, DetectionObserver& observer, const DetectionParameters& parameters);
     DetectionProcedure(const DetectionProcedure&) = delete;
     DetectionProcedure& operator=(const DetectionProcedure&) = delete;
 
     // Starts a detection: not detected, phase 0, IDT_DETECT_START armed with
-    // the page's start delay (1000 ms on the firmware information page;
+    // the owner's start delay (1000 ms on the firmware information page;
     // 20000 ms or 500 ms on the language-pack page). False, and nothing
-    // armed, while the page has no window.
+    // armed, while the host is not running (a page without its window).
     bool Start(UINT startDelayMs);
 
-    // Message-map targets. Timer identifiers other than the three above are
-    // ignored; the notification handlers ignore wParam and lParam.
+    // The host's timers and readiness reports. Timer identifiers other than
+    // the three above are ignored; the notification handlers ignore wParam
+    // and lParam.
     void OnTimer(UINT_PTR timerId);
     LRESULT OnDiscoveryReply(WPARAM wParam, LPARAM lParam);
     LRESULT OnSetReply(WPARAM wParam, LPARAM lParam);
@@ -122,6 +107,13 @@ public:
     const DeviceRecord& GetDeviceRecord() const { return m_deviceRecord; }
     WORD GetSequence() const { return m_sequence; }
     int GetEndpoint() const { return m_endpoint; }
+    // Which interface the next endpoint is bound to, and the one the router
+    // answered on.
+    const InterfaceCursor& Interfaces() const { return m_interfaces; }
+    InterfaceCursor& Interfaces() { return m_interfaces; }
+    // Kills the timers and closes the endpoint: nothing of this detection
+    // reports any more. For an owner that goes away before the process ends.
+    void Stop();
 
 private:
     // The steps of the procedure, named as they are talked about.
@@ -137,20 +129,19 @@ private:
     void StartSetPhase();
     void GiveUp(UINT_PTR runningTimer);
     void AcceptDiscoveryReply(DWORD sender);
-    void ShowFirmwareVersion();
     void CloseSupersededEndpoint();
-    void ShowCommunicationError();
-    void EndSearch();
 
-    HWND PageWindow() const { return m_page.GetSafeHwnd(); }
+
     std::int32_t& Phase() { return *m_parameters.phase; }
     BYTE LanguageCode() const { return static_cast<BYTE>(*m_parameters.languageByte & 0xFF); }
     void ClearDeviceInfo();
     void RememberKnownRouters();
     DWORD AnsweringRouter() const;
 
-    CWnd& m_page;
+    DetectionHost& m_host;
+    DetectionObserver& m_observer;
     DetectionParameters m_parameters;
+    InterfaceCursor m_interfaces;
 
     // Stand-ins for the values a page leaves to the procedure.
     std::int32_t m_ownPhase = 0;

@@ -21,7 +21,7 @@ WORD g_lastSequence = 0;
 
 } // namespace
 
-RouterSurvey::RouterSurvey(HWND owner) : m_owner(owner) {}
+RouterSurvey::RouterSurvey(DetectionHost& host) : m_host(host) {}
 
 RouterSurvey::~RouterSurvey() { Finish(); }
 
@@ -39,18 +39,18 @@ bool RouterSurvey::Start(std::uint32_t timeLimitMs, std::string* error)
     m_sequence = g_lastSequence;
 
     UdpEndpointTable::Startup();
-    UdpEndpointTable::ListLocalAddresses(UdpEndpointTable::localAddresses, UdpEndpointTable::localAddressCount);
-    UdpEndpointTable::bindToInterfaces = true;
-    UdpEndpointTable::nextInterface = 0;
-    int links = UdpEndpointTable::localAddressCount < kLinksUsed ? UdpEndpointTable::localAddressCount : kLinksUsed;
+    m_interfaces.Refresh();
+    m_interfaces.bindToInterfaces = true;
+    m_interfaces.nextInterface = 0;
+    int links = m_interfaces.localAddressCount < kLinksUsed ? m_interfaces.localAddressCount : kLinksUsed;
     if (links < 1)
         links = 1; // unbound: the system picks the link
     for (int i = 0; i < links; ++i) {
-        int bound = UdpEndpointTable::nextInterface;
-        int endpoint = UdpEndpointTable::Open(m_owner, WM_DETECT_NOTIFY);
+        int bound = m_interfaces.nextInterface;
+        int endpoint = UdpEndpointTable::Open(m_host, WM_DETECT_NOTIFY, &m_interfaces);
         if (endpoint == 0)
             continue;
-        DWORD local = bound < UdpEndpointTable::nextInterface ? UdpEndpointTable::localAddresses[bound] : 0;
+        DWORD local = bound < m_interfaces.nextInterface ? m_interfaces.localAddresses[bound] : 0;
         m_links.push_back({endpoint, local});
     }
     if (m_links.empty())
@@ -67,8 +67,8 @@ bool RouterSurvey::Start(std::uint32_t timeLimitMs, std::string* error)
     }
     if (sent == 0)
         return fail("the discovery request could not be sent");
-    SetTimer(m_owner, IDT_SURVEY_REPEAT, kRepeatPeriodMs, nullptr);
-    SetTimer(m_owner, IDT_SURVEY_END, timeLimitMs, nullptr);
+    m_host.SetTimer(IDT_SURVEY_REPEAT, kRepeatPeriodMs);
+    m_host.SetTimer(IDT_SURVEY_END, timeLimitMs);
     return true;
 }
 
@@ -131,10 +131,8 @@ void RouterSurvey::Record(DWORD sender, DWORD localAddress)
 
 void RouterSurvey::Finish()
 {
-    if (m_owner) {
-        KillTimer(m_owner, IDT_SURVEY_REPEAT);
-        KillTimer(m_owner, IDT_SURVEY_END);
-    }
+    m_host.KillTimer(IDT_SURVEY_REPEAT);
+    m_host.KillTimer(IDT_SURVEY_END);
     for (const Link& link : m_links)
         UdpEndpointTable::Close(link.endpoint);
     m_links.clear();

@@ -11,14 +11,15 @@
 // taken by the procedure's acceptance rules; a router counts once per link,
 // however often it answers. No set request follows: the survey only asks.
 //
-// Like the procedure it runs on the user-interface thread, on the owner
-// window's timer and read notifications, which the owner hands on:
-//   WM_TIMER         -> OnTimer(id)
+// Like the procedure it runs on one thread, on its host's timers and read
+// readiness, which the host hands on:
+//   timer id         -> OnTimer(id)
 //   WM_DETECT_NOTIFY -> OnReadNotify()
 #pragma once
 
 #include "detect/DeviceRecord.h"
-#include "platform/win32/user.h"
+#include "detect/InterfaceCursor.h"
+#include "detect/ReadReadiness.h"
 
 #include <cstdint>
 #include <string>
@@ -35,7 +36,7 @@ struct SurveyAnswer {
 
 class RouterSurvey {
 public:
-    explicit RouterSurvey(HWND owner);
+    explicit RouterSurvey(DetectionHost& host);
     ~RouterSurvey();
     RouterSurvey(const RouterSurvey&) = delete;
     RouterSurvey& operator=(const RouterSurvey&) = delete;
@@ -62,7 +63,8 @@ private:
         DWORD localAddress;
     };
 
-    HWND m_owner;
+    DetectionHost& m_host;
+    InterfaceCursor m_interfaces;
     WORD m_sequence = 0;
     std::vector<Link> m_links;
     std::vector<SurveyAnswer> m_answers;

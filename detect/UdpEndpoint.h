@@ -2,6 +2,8 @@
 #pragma once
 
 #include "detect/DiscoveryPacket.h"
+#include "detect/InterfaceCursor.h"
+#include "detect/ReadReadiness.h"
 #include "platform/win32/winsock.h"
 
 struct UdpEndpoint {
@@ -9,7 +11,8 @@ struct UdpEndpoint {
     DWORD m_peerAddress;  // network byte order; destination of every send
     DWORD m_lastSender;   // network byte order; source of the last datagram read
     USHORT m_peerPort;    // host byte order
-    HWND m_ownerWindow;   // receives the read notifications
+    ReadReadiness* m_readiness; // told when a datagram waits
+    InterfaceCursor* m_interfaces; // the opener's, when the endpoint is bound; null otherwise
     UINT m_notifyMessage;
     // The whole packet buffer of the last successful SendPacket, and how many
     // of its bytes went on the wire, for Resend.

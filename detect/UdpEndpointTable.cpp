@@ -8,7 +8,21 @@ namespace {
 
 bool g_started = false;
 int g_lastError = 0;
-std::unique_ptr<UdpEndpoint> g_slots[UdpEndpointTable::kMaxEndpoints];
+// Owns its endpoint. Nothing is destroyed at exit: open endpoints end with
+// the process, and an owner's readiness that goes away late still finds the
+// table (ReadReadiness::~ReadReadiness).
+struct Slot {
+    UdpEndpoint* endpoint = nullptr;
+    void reset(UdpEndpoint* replacement = nullptr)
+    {
+        delete endpoint;
+        endpoint = replacement;
+    }
+    UdpEndpoint* get() const { return endpoint; }
+    UdpEndpoint* operator->() const { return endpoint; }
+    explicit operator bool() const { return endpoint != nullptr; }
+};
+Slot g_slots[UdpEndpointTable::kMaxEndpoints];
 
 constexpr DWORD kBroadcastAddress = 0xFFFFFFFFu;
 
@@ -31,6 +45,17 @@ int AllowBroadcast(SOCKET s)
 {
     int on = 1;
     return setsockopt(s, SOL_SOCKET, SO_BROADCAST, reinterpret_cast<const char*>(&on), sizeof on);
+}
+
+// The owner hears of nothing more from the socket, then it closes.
+void CloseSocketOf(UdpEndpoint& endpoint)
+{
+    if (endpoint.m_socket == INVALID_SOCKET)
+        return;
+    if (endpoint.m_readiness)
+        endpoint.m_readiness->StopWatching(endpoint.m_socket);
+    closesocket(endpoint.m_socket);
+    endpoint.m_socket = INVALID_SOCKET;
 }
 
 bool IsDetectionMessage(UINT message)
@@ -73,7 +98,20 @@ int UdpEndpointTable::FailOpen(int slot, int code)
     return 0;
 }
 
-int UdpEndpointTable::Open(HWND ownerWindow, UINT notifyMessage)
+ReadReadiness::~ReadReadiness()
+{
+    for (auto& slot : g_slots) {
+        if (slot && slot->m_readiness == this)
+            slot->m_readiness = nullptr;
+    }
+}
+
+void InterfaceCursor::Refresh()
+{
+    UdpEndpointTable::ListLocalAddresses(localAddresses, localAddressCount);
+}
+
+int UdpEndpointTable::Open(ReadReadiness& readiness, UINT notifyMessage, InterfaceCursor* interfaces)
 {
     if (!g_started) {
         g_lastError = UDP_ERR_NOT_STARTED;
@@ -101,28 +139,30 @@ int UdpEndpointTable::Open(HWND ownerWindow, UINT notifyMessage)
         closesocket(s);
         return FailOpen(slot, error);
     }
-    if (bindToInterfaces && nextInterface >= 0 && nextInterface < localAddressCount &&
+    if (interfaces && interfaces->bindToInterfaces && interfaces->IsValid(interfaces->nextInterface) &&
         IsDetectionMessage(notifyMessage)) {
-        if (BindToAddress(s, localAddresses[nextInterface]) == SOCKET_ERROR) {
+        if (BindToAddress(s, interfaces->localAddresses[interfaces->nextInterface]) == SOCKET_ERROR) {
             int error = WSAGetLastError();
             closesocket(s);
             return FailOpen(slot, error);
         }
-        ++nextInterface;
+        ++interfaces->nextInterface;
     }
-    if (WSAAsyncSelect(s, ownerWindow, notifyMessage, FD_READ) == SOCKET_ERROR) {
+    if (readiness.WatchReadable(s, notifyMessage) == SOCKET_ERROR) {
         int error = WSAGetLastError();
+        readiness.StopWatching(s);
         closesocket(s);
         return FailOpen(slot, error);
     }
     endpoint->m_socket = s;
-    endpoint->m_ownerWindow = ownerWindow;
+    endpoint->m_readiness = &readiness;
+    endpoint->m_interfaces = interfaces;
     endpoint->m_notifyMessage = notifyMessage;
     endpoint->m_peerPort = DETECTION_PORT;
     return slot + 1;
 }
 
-int UdpEndpointTable::Reopen(HWND ownerWindow, UINT notifyMessage, int number)
+int UdpEndpointTable::Reopen(ReadReadiness& readiness, UINT notifyMessage, int number, InterfaceCursor* interfaces)
 {
     UdpEndpoint* old = Check(number);
     if (!old)
@@ -134,7 +174,7 @@ int UdpEndpointTable::Reopen(HWND ownerWindow, UINT notifyMessage, int number)
     std::memcpy(lastDatagram, old->m_lastDatagram, sizeof lastDatagram);
 
     Close(number);
-    int reopened = Open(ownerWindow, notifyMessage);
+    int reopened = Open(readiness, notifyMessage, interfaces);
     if (reopened == 0)
         return 0;
     UdpEndpoint* endpoint = g_slots[reopened - 1].get();
@@ -150,7 +190,7 @@ int UdpEndpointTable::Close(int number)
     UdpEndpoint* endpoint = Check(number);
     if (!endpoint)
         return 0;
-    closesocket(endpoint->m_socket);
+    CloseSocketOf(*endpoint);
     g_slots[number - 1].reset();
     return 1;
 }
@@ -161,7 +201,7 @@ int UdpEndpointTable::SetPeer(int number, DWORD peerAddress)
     if (!endpoint)
         return 0;
     endpoint->m_peerAddress = peerAddress;
-    if (peerAddress == kBroadcastAddress && !bindToInterfaces)
+    if (peerAddress == kBroadcastAddress && endpoint->m_interfaces && !endpoint->m_interfaces->bindToInterfaces)
         Rebind(number);
     return 1;
 }
@@ -171,15 +211,19 @@ bool UdpEndpointTable::Rebind(int number)
     UdpEndpoint* endpoint = Check(number);
     if (!endpoint)
         return false;
-    closesocket(endpoint->m_socket);
+    CloseSocketOf(*endpoint);
     endpoint->m_socket = socket(AF_INET, SOCK_DGRAM, 0);
     SOCKET s = endpoint->m_socket;
     if (s == INVALID_SOCKET)
         return false;
-    bool known = foundInterface >= 0 && foundInterface < localAddressCount;
-    DWORD local = known ? localAddresses[foundInterface] : INADDR_ANY;
+    const InterfaceCursor* interfaces = endpoint->m_interfaces;
+    bool known = interfaces && interfaces->IsValid(interfaces->foundInterface);
+    DWORD local = known ? interfaces->localAddresses[interfaces->foundInterface] : INADDR_ANY;
+    ReadReadiness* readiness = endpoint->m_readiness;
     if (AllowBroadcast(s) == SOCKET_ERROR || BindToAddress(s, local) == SOCKET_ERROR ||
-        WSAAsyncSelect(s, endpoint->m_ownerWindow, endpoint->m_notifyMessage, FD_READ) == SOCKET_ERROR) {
+        (readiness && readiness->WatchReadable(s, endpoint->m_notifyMessage) == SOCKET_ERROR)) {
+        if (readiness)
+            readiness->StopWatching(s);
         closesocket(s);
         endpoint->m_socket = INVALID_SOCKET;
         return false;
@@ -267,8 +311,11 @@ int UdpEndpointTable::Receive(int number, BYTE* buffer, int size)
     int fromLength = sizeof from;
     int got = recvfrom(endpoint->m_socket, reinterpret_cast<char*>(buffer), size, 0,
                        reinterpret_cast<sockaddr*>(&from), &fromLength);
+    int error = got == SOCKET_ERROR || got == 0 ? WSAGetLastError() : 0;
+    if (endpoint->m_readiness)
+        endpoint->m_readiness->ReadTried(endpoint->m_socket);
     if (got == SOCKET_ERROR || got == 0) {
-        endpoint->m_lastError = WSAGetLastError();
+        endpoint->m_lastError = error;
         return 0;
     }
     endpoint->m_lastSender = from.sin_addr.s_addr;
@@ -339,14 +386,9 @@ void UdpEndpointTable::ResetForTesting()
 {
     for (auto& slot : g_slots) {
         if (slot)
-            closesocket(slot->m_socket);
+            CloseSocketOf(*slot.get());
         slot.reset();
     }
     g_started = false;
     g_lastError = 0;
-    bindToInterfaces = true;
-    std::memset(localAddresses, 0, sizeof localAddresses);
-    localAddressCount = 0;
-    nextInterface = 0;
-    foundInterface = 0;
 }

@@ -1,7 +1,8 @@
 // The datagram layer under device detection: up to 16 numbered UDP endpoints
-// (1..16) that can broadcast and that post a window message to their owner
-// when a datagram is waiting, plus the computer's interface addresses so that
-// detection endpoints can be bound to one interface after another.
+// (1..16) that can broadcast and that tell their owner (ReadReadiness) when a
+// datagram is waiting, plus the computer's interface addresses so that
+// detection endpoints can be bound to one interface after another. Which
+// interface comes next is the opener's InterfaceCursor, not the table's.
 //
 // Process-wide and used from the user-interface thread only. Operations never
 // throw and never show anything: they return 0 (false) on failure and record
@@ -10,6 +11,8 @@
 #pragma once
 
 #include "detect/DetectionMessages.h"
+#include "detect/InterfaceCursor.h"
+#include "detect/ReadReadiness.h"
 #include "detect/UdpEndpoint.h"
 
 #define UDP_ERR_NOT_STARTED (-100)  // the sockets library was not started
@@ -20,23 +23,25 @@
 class UdpEndpointTable {
 public:
     static constexpr int kMaxEndpoints = 16;
-    static constexpr int kMaxLocalAddresses = 11;
+    static constexpr int kMaxLocalAddresses = InterfaceCursor::kMaxLocalAddresses;
     static constexpr int kHostNameBufferSize = 100;
 
     // Starts the sockets library (version 1.1) once; 1 when it is started.
     static int Startup();
 
-    // Lowest free endpoint number, or 0. Detection endpoints (WM_DETECT_NOTIFY,
-    // WM_SET_NOTIFY) are bound to localAddresses[nextInterface] while
-    // bindToInterfaces is on and addresses are left, which advances
-    // nextInterface.
-    static int Open(HWND ownerWindow, UINT notifyMessage);
+    // Lowest free endpoint number, or 0. With a cursor, detection endpoints
+    // (WM_DETECT_NOTIFY, WM_SET_NOTIFY) are bound to the cursor's
+    // localAddresses[nextInterface] while its bindToInterfaces is on and
+    // addresses are left, which advances its nextInterface; without one the
+    // endpoint stays unbound.
+    static int Open(ReadReadiness& readiness, UINT notifyMessage, InterfaceCursor* interfaces = nullptr);
     // Closes `number` and opens a new endpoint (bound as Open binds) that
     // keeps its peer, port and last datagram; the new number, or 0.
-    static int Reopen(HWND ownerWindow, UINT notifyMessage, int number);
+    static int Reopen(ReadReadiness& readiness, UINT notifyMessage, int number, InterfaceCursor* interfaces = nullptr);
     static int Close(int number);
     // Sets the destination; a broadcast peer re-creates the socket on the
-    // interface the router answered on while bindToInterfaces is off.
+    // interface the router answered on while the opener's cursor has
+    // bindToInterfaces off.
     static int SetPeer(int number, DWORD peerAddress);
     // Writes the header of `packet` (opcode 0..3) and sends its first
     // 8 + body length bytes; remembers the packet for Resend.
@@ -62,17 +67,10 @@ public:
     // were when the host cannot be asked.
     static void ListLocalAddresses(DWORD* list, int& count);
     static void SwapBytes32(DWORD& value);
-    // New socket for `number` on localAddresses[foundInterface] (any address
-    // when that is no valid entry), same owner and message; peer, port and
-    // last datagram kept. Used by SetPeer.
+    // New socket for `number` on the cursor's localAddresses[foundInterface]
+    // (any address when that is no valid entry or there is no cursor), same
+    // owner and message; peer, port and last datagram kept. Used by SetPeer.
     static bool Rebind(int number);
-
-    // Driven by the detection procedure.
-    static inline bool bindToInterfaces = true;
-    static inline DWORD localAddresses[kMaxLocalAddresses] = {};
-    static inline int localAddressCount = 0;
-    static inline int nextInterface = 0;
-    static inline int foundInterface = 0;
 
     // Recorded codes, for tests and diagnostics (the program only tests
     // results for zero).
@@ -82,6 +80,7 @@ public:
     static const UdpEndpoint* Endpoint(int number);
     // Closes every endpoint and returns the table to its initial state, the
     // started flag included (the sockets library itself stays started).
+    // Cursors belong to their users and are not touched.
     static void ResetForTesting();
 
 private:

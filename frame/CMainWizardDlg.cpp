@@ -1,8 +1,9 @@
 #include "frame/CMainWizardDlg.h"
 
-#include "app/CUpgradeApp.h"
+#include "state/CUpgradeApp.h"
 #include "frame/WizardMessages.h"
 #include "res/resource.h"
+#include "skin/SkinKeys.h"
 
 namespace {
 
@@ -51,14 +52,7 @@ BOOL CMainWizardDlg::OnInitDialog()
     SetIcon(m_hIcon, FALSE);
     SetWindowText("Firmware Upgrade Utility");
     CUiSettings& ui = m_pApp->m_uiSettings;
-    ui.ApplyBitmap("DialogMain", "Background", &m_background);
-    ui.ApplyButton("Control", "Exit", &m_btnExit);
-    ui.ApplyButton("Control", "Back", &m_btnBack);
-    ui.ApplyButton("Control", "Next", &m_btnNext);
-    ui.ApplyLabel("DialogMain", "Label1", &m_label1);
-    ui.ApplyLabel("DialogMain", "Label2", &m_label2);
-    ui.ApplyLabel("DialogMain", "Label3", &m_label3);
-    ui.ApplyLabel("DialogMain", "Label4", &m_label4);
+    ApplySkinKeys(ui, *this, DialogMainSkinKeys());
     ShowFrameButtons(SW_HIDE);
     return TRUE;
 }
@@ -89,19 +83,19 @@ void CMainWizardDlg::OnNextButton()
     CUiSettings& ui = m_pApp->m_uiSettings;
     switch (GetActivePageIndex()) {
     case kLoginPosition:
-        ui.ApplyBitmap("DialogMain", "background_nothing", &m_background);
+        ApplySkinKey(ui, *this, *FindSkinKey(DialogMainSkinKeys(), "DialogMain", "background_nothing"));
         ShowFrameButtons(SW_SHOWNORMAL);
         m_label1.ShowWindow(SW_HIDE);
         break;
     case kVerifyPosition:
         m_btnNext.SetWindowText("");
-        ui.ApplyButton("Control", "Upgrade", &m_btnNext);
+        ApplySkinKey(ui, *this, *FindSkinKey(DialogMainSkinKeys(), "Control", "Upgrade"));
         break;
     case kUploadPosition:
         ShowFrameButtons(SW_HIDE);
         break;
     case kExitPosition:
-        ui.ApplyBitmap("DialogMain", "Background", &m_background);
+        ApplySkinKey(ui, *this, *FindSkinKey(DialogMainSkinKeys(), "DialogMain", "Background"));
         ShowFrameButtons(SW_HIDE);
         m_label1.ShowWindow(SW_SHOWNORMAL);
         break;
@@ -123,12 +117,12 @@ void CMainWizardDlg::OnBackButton()
     switch (GetActivePageIndex()) {
     case kFirmwareInfoPosition:
         ShowFrameButtons(SW_HIDE);
-        ui.ApplyBitmap("DialogMain", "Background", &m_background);
+        ApplySkinKey(ui, *this, *FindSkinKey(DialogMainSkinKeys(), "DialogMain", "Background"));
         m_label1.ShowWindow(SW_SHOWNORMAL);
         break;
     case kLoginPosition:
         m_btnNext.SetWindowText("");
-        ui.ApplyButton("Control", "Next", &m_btnNext);
+        ApplySkinKey(ui, *this, *FindSkinKey(DialogMainSkinKeys(), "Control", "Next"));
         break;
     default:
         break;

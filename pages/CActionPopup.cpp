@@ -1,9 +1,10 @@
 #include "pages/CActionPopup.h"
 
-#include "app/CUpgradeApp.h"
-#include "app/UpgradeContext.h"
+#include "state/CUpgradeApp.h"
+#include "state/UpgradeContext.h"
 #include "frame/ControlColours.h"
 #include "res/resource.h"
+#include "skin/SkinKeys.h"
 
 namespace {
 
@@ -67,12 +68,11 @@ BOOL CActionPopup::OnInitDialog()
     // page base's white one.
     CDialog::OnInitDialog();
     CUiSettings& ui = m_pApp->m_uiSettings;
-    ui.ApplyBitmap("Action", "Background1", &m_frame1);
-    ui.ApplyBitmap("Action", "Background2", &m_frame2);
-    ui.ApplyBitmap("Action", "Background3", &m_frame3);
-    ui.ApplyBitmap("Action", "Background4", &m_frame4);
-    if (LPCSTR key = LabelKey(m_mode))
-        ui.ApplyLabel("Action", key, &m_label);
+    ApplySkinKeys(ui, *this, ActionSkinKeys(), SkinKind::Bitmap);
+    if (LPCSTR key = LabelKey(m_mode)) {
+        if (const SkinKey* label = FindSkinKey(ActionSkinKeys(), "Action", key))
+            ApplySkinKey(ui, *this, *label);
+    }
     ShowFrame(0);
     m_brush.CreateSolidBrush(RGB(103, 125, 210));
     SetTimer(IDT_ACTION_ANIMATE, kAnimatePeriodMs, nullptr);

@@ -1,7 +1,8 @@
 #include "pages/CExitPage.h"
 
-#include "app/CUpgradeApp.h"
+#include "state/CUpgradeApp.h"
 #include "res/resource.h"
+#include "skin/SkinKeys.h"
 
 BEGIN_MESSAGE_MAP(CExitPage, CWizardPage)
 ON_COMMAND(IDC_EXIT_BUTTON, OnExitButton)
@@ -25,12 +26,6 @@ BOOL CExitPage::OnInitDialog()
 {
     CWizardPage::OnInitDialog();
     CUiSettings& ui = m_pApp->m_uiSettings;
-    ui.ApplyBitmap("Exit", "Background", &m_background);
-    ui.ApplyButton("Control", "Exit2", &m_btnExit);
-    ui.ApplyLabel("Exit", "Label1", &m_label1);
-    ui.ApplyLabel("Exit", "Label2", &m_label2);
-    ui.ApplyLabel("Exit", "Label3", &m_label3);
-    ui.ApplyLabel("Exit", "Label4", &m_label4);
-    ui.ApplyLabel("Exit", "Label5", &m_label5);
+    ApplySkinKeys(ui, *this, ExitSkinKeys());
     return TRUE;
 }

@@ -1,10 +1,11 @@
 #include "pages/CFirmwareInfoPage.h"
 
-#include "app/CUpgradeApp.h"
-#include "app/UpgradeContext.h"
+#include "state/CUpgradeApp.h"
+#include "state/UpgradeContext.h"
 #include "frame/WizardMessages.h"
 #include "detect/DetectionMessages.h"
 #include "res/resource.h"
+#include "skin/SkinKeys.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ ON_MESSAGE(WM_SET_NOTIFY, OnSetNotify)
 END_MESSAGE_MAP()
 
 CFirmwareInfoPage::CFirmwareInfoPage(CWnd* pParent)
-    : CWizardPage(IDD_FWINFO, pParent), m_pApp(GetUpgradeApp()), m_detection(*this, DetectionSetup())
+    : CWizardPage(IDD_FWINFO, pParent), m_pApp(GetUpgradeApp()), m_detection(*this, DetectionSetup(), {&m_label10, &UpgradeContext.firmwareBuild})
 {
 }
 
@@ -37,8 +38,6 @@ DetectionParameters CFirmwareInfoPage::DetectionSetup()
     parameters.languageByte = &m_languageByte;
     parameters.deviceAddress = m_deviceInfo.deviceAddress;
     parameters.deviceId = m_deviceInfo.deviceId;
-    parameters.versionLabel = &m_label10;
-    parameters.firmwareBuild = &UpgradeContext.firmwareBuild;
     return parameters;
 }
 
@@ -65,20 +64,7 @@ BOOL CFirmwareInfoPage::OnInitDialog()
 {
     CWizardPage::OnInitDialog();
     CUiSettings& ui = m_pApp->m_uiSettings;
-    ui.ApplyBitmap("FWInfo", "Background", &m_background);
-    ui.ApplyButton("Control", "LangExit", &m_btnExit);
-    ui.ApplyButton("Control", "Start", &m_btnStart);
-    ui.ApplyLabel("FWInfo", "Label1", &m_label1);
-    ui.ApplyLabel("FWInfo", "Label2", &m_label2);
-    ui.ApplyLabel("FWInfo", "Label3", &m_label3);
-    ui.ApplyLabel("FWInfo", "Label4", &m_label4);
-    ui.ApplyLabel("FWInfo", "Label5", &m_label5);
-    ui.ApplyLabel("FWInfo", "Label6", &m_label6);
-    ui.ApplyLabel("FWInfo", "Label7", &m_label7);
-    ui.ApplyLabel("FWInfo", "Label8", &m_label8);
-    ui.ApplyLabel("FWInfo", "Label9", &m_label9);
-    ui.ApplyLabel("FWInfo", "Label10", &m_label10);
-    ui.ApplyLabel("FWInfo", "Label11", &m_label11);
+    ApplySkinKeys(ui, *this, FWInfoSkinKeys());
 
     m_phase = 0;
     m_detection.Start(kDetectStartDelayMs);

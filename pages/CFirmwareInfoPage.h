@@ -5,7 +5,7 @@
 #pragma once
 
 #include "frame/CWizardPage.h"
-#include "detect/DetectionProcedure.h"
+#include "pages/PageDetection.h"
 #include "detect/DeviceInfo.h"
 #include "skin/CHoverButtonEx.h"
 #include "skin/CPictureStatic.h"
@@ -40,7 +40,7 @@ public:
     std::int32_t m_phase = 0;        // 0 discovery, 1 set
     std::int32_t m_languageByte = 1; // the set request always says English
     DeviceInfo m_deviceInfo{};
-    DetectionProcedure m_detection;
+    PageDetection m_detection;
 
     void OnStart();
 

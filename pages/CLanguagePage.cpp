@@ -1,9 +1,10 @@
 #include "pages/CLanguagePage.h"
 
-#include "app/CUpgradeApp.h"
-#include "app/UpgradeContext.h"
+#include "state/CUpgradeApp.h"
+#include "state/UpgradeContext.h"
 #include "frame/WizardMessages.h"
 #include "res/resource.h"
+#include "skin/SkinKeys.h"
 
 BEGIN_MESSAGE_MAP(CLanguagePage, CWizardPage)
 ON_COMMAND(IDC_LANGUAGE_EXIT, OnExitButton)
@@ -31,15 +32,7 @@ BOOL CLanguagePage::OnInitDialog()
 {
     CWizardPage::OnInitDialog();
     CUiSettings& ui = m_pApp->m_uiSettings;
-    ui.ApplyBitmap("Language", "Background", &m_background);
-    ui.ApplyButton("Control", "LangExit", &m_btnExit);
-    ui.ApplyButton("Control", "Next1", &m_btnNext);
-    ui.ApplyLabel("Language", "Label1", &m_label1);
-    ui.ApplyLabel("Language", "Label2", &m_label2);
-    ui.ApplyLabel("Language", "Label3", &m_label3);
-    ui.ApplyLabel("Language", "Label4", &m_label4);
-    ui.ApplyLabel("Language", "Label5", &m_label5);
-    ui.ApplyLabel("Language", "Label6", &m_label6);
+    ApplySkinKeys(ui, *this, LanguageSkinKeys());
     m_languageCombo.AddString("DE");
     m_languageCombo.AddString("EN");
     m_languageCombo.AddString("FR");

@@ -1,9 +1,10 @@
 #include "pages/CLoginPage.h"
 
-#include "app/CUpgradeApp.h"
-#include "app/UpgradeContext.h"
+#include "state/CUpgradeApp.h"
+#include "state/UpgradeContext.h"
 #include "res/resource.h"
 #include "skin/CProfileReader.h"
+#include "skin/SkinKeys.h"
 
 #include <cstdio>
 #include <cstring>
@@ -33,12 +34,7 @@ BOOL CLoginPage::OnInitDialog()
     // The password must fit the 128-byte buffer it is stored in.
     m_passwordEdit.SetLimitText(sizeof(UpgradeContext.password) - 1);
     CUiSettings& ui = m_pApp->m_uiSettings;
-    ui.ApplyBitmap("Login", "Background", &m_background);
-    ui.ApplyLabel("Login", "Label1", &m_label1);
-    ui.ApplyLabel("Login", "Label2", &m_label2);
-    ui.ApplyLabel("Login", "Label3", &m_label3);
-    ui.ApplyLabel("Login", "Label4", &m_label4);
-    ui.ApplyLabel("Login", "Label5", &m_label5);
+    ApplySkinKeys(ui, *this, LoginSkinKeys());
     // A screen reader names each field by the label the skin shows beside it.
     m_ipAddress.SetLabelledBy(&m_label3);
     GetDlgItem(IDC_LOGIN_USER)->SetLabelledBy(&m_label4);

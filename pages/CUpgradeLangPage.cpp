@@ -1,23 +1,25 @@
 #include "pages/CUpgradeLangPage.h"
 
-#include "app/CUpgradeApp.h"
-#include "app/UpgradeContext.h"
+#include "state/CUpgradeApp.h"
+#include "state/UpgradeContext.h"
 #include "frame/WarningBox.h"
 #include "frame/WizardMessages.h"
 #include "detect/DetectionMessages.h"
 #include "pages/CActionPopup.h"
 #include "res/resource.h"
 #include "upload/LanguagePackChoice.h"
+#include "upload/LanguagePackUpgrade.h"
 #include "upload/ReadOnlyFile.h"
 #include "upload/UploadRequestLines.h"
+#include "skin/SkinKeys.h"
 
 namespace {
 
-constexpr UINT kFirstDetectionDelayMs = 20000;
 constexpr UINT kDetectButtonDelayMs = 500;
-// The router may still be settling after the first attempt's reply.
-constexpr DWORD kBeforeAttemptMs = 2000;
-constexpr int kAttempts = 2;
+
+// The workers' verdict boxes and the popup's shared flags. It lives as long as
+// the process: a worker may still end after the page has gone.
+PageLanguagePackObserver g_packReports;
 
 } // namespace
 
@@ -52,17 +54,12 @@ BOOL CUpgradeLangPage::OnInitDialog()
 {
     CWizardPage::OnInitDialog();
     CUiSettings& ui = m_pApp->m_uiSettings;
-    ui.ApplyBitmap("UpgradeLang", "Background", &m_background);
-    ui.ApplyLabel("UpgradeLang", "Label1", &m_label1);
-    ui.ApplyLabel("UpgradeLang", "Label2", &m_label2);
-    ui.ApplyButton("UpgradeLang", "Upgrade", &m_btnUpgrade);
-    ui.ApplyButton("UpgradeLang", "Exit", &m_btnExit);
-    ui.ApplyButton("UpgradeLang", "Detect", &m_btnDetect);
+    ApplySkinKeys(ui, *this, UpgradeLangSkinKeys());
     m_btnDetect.ShowWindow(SW_SHOW);
     m_label2.ShowWindow(SW_SHOW);
     m_btnExit.ShowWindow(SW_HIDE);
     m_label1.ShowWindow(SW_HIDE);
-    DetectBehindPopup(ACTION_FIND_DEVICE, kFirstDetectionDelayMs);
+    DetectBehindPopup(ACTION_FIND_DEVICE, kSecondSearchDelayMs);
     return TRUE;
 }
 
@@ -124,37 +121,31 @@ void CUpgradeLangPage::OnUpgrade()
 
 void CUpgradeLangPage::Upgrade()
 {
-    for (int attempt = 0; attempt < kAttempts; ++attempt) {
-        Sleep(kBeforeAttemptMs);
-        Attempt result = Attempt::Stopped;
-        if (IsRouterFound())
-            result = RunAttempt();
-        else
+    PackUpgradeResult result = RunLanguagePackAttempts([this](int) {
+        if (!IsRouterFound()) {
             AfxMessageBox("please click \"Detect\" to detect the device first!", MB_OK);
-        if (result == Attempt::Accepted) {
-            if (CWnd* parent = GetParent())
-                parent->PostMessage(WM_WIZARD_COMMAND, WIZARD_CMD_NEXT, 0);
-            return;
+            return PackAttemptResult::Stopped;
         }
-        if (result == Attempt::StillRunning)
-            return;
-        // A stop ends its own attempt; after the second one the upgrade has
-        // failed all the same, and says so below.
-        if (result == Attempt::Stopped && attempt == 0)
-            return;
+        return RunAttempt();
+    });
+    if (result == PackUpgradeResult::Accepted) {
+        if (CWnd* parent = GetParent())
+            parent->PostMessage(WM_WIZARD_COMMAND, WIZARD_CMD_NEXT, 0);
+        return;
     }
-    AfxMessageBox("upgrade language pack error", MB_OK);
+    if (result == PackUpgradeResult::Stopped)
+        return;
+    AfxMessageBox(kLanguagePackErrorText, MB_OK);
     UpgradeContext.actionFailed = 1;
     UpgradeContext.actionDone = 1;
     m_btnExit.ShowWindow(SW_SHOW);
 }
 
-CUpgradeLangPage::Attempt CUpgradeLangPage::RunAttempt()
+PackAttemptResult CUpgradeLangPage::RunAttempt()
 {
     m_bUploadOk = false;
     auto attempt = std::make_shared<LanguagePackAttempt>();
-    const BYTE* address = UpgradeContext.deviceAddress;
-    attempt->m_uploadUrl.Format(kLanguagePackUrlFormat, address[0], address[1], address[2], address[3]);
+    attempt->m_uploadUrl = CString(LanguagePackUrl(UpgradeContext.deviceAddress));
     ChooseCredentials(*attempt);
     if (LPCSTR path = PackPathFor(UpgradeContext.languageIndex))
         m_packPath = path;
@@ -167,16 +158,17 @@ CUpgradeLangPage::Attempt CUpgradeLangPage::RunAttempt()
             ShowWarningBox(m_hWnd, text);
             if (CWnd* parent = GetParent())
                 parent->PostMessage(WM_WIZARD_COMMAND, WIZARD_CMD_CLOSE, 0);
-            return Attempt::Stopped;
+            return PackAttemptResult::Stopped;
         }
         if (!file.ReadAll(attempt->m_packData, attempt->m_packSize))
-            return Attempt::Failed;
+            return PackAttemptResult::Failed;
     }
-    attempt->m_hVerdictOwner = m_hWnd;
+    g_packReports.SetOwner(m_hWnd);
+    attempt->m_observer = &g_packReports;
     return UploadBehindPopup(attempt);
 }
 
-CUpgradeLangPage::Attempt CUpgradeLangPage::UploadBehindPopup(const std::shared_ptr<LanguagePackAttempt>& attempt)
+PackAttemptResult CUpgradeLangPage::UploadBehindPopup(const std::shared_ptr<LanguagePackAttempt>& attempt)
 {
     // Made before the worker starts: its construction clears UpgradeContext's
     // flags, which the worker sets as well. The popup itself closes only by
@@ -191,10 +183,10 @@ CUpgradeLangPage::Attempt CUpgradeLangPage::UploadBehindPopup(const std::shared_
     StartLanguagePackWorker(attempt);
     popup.DoModal();
     if (!attempt->IsDone())
-        return Attempt::StillRunning;
+        return PackAttemptResult::StillRunning;
     attempt->Join();
     m_bUploadOk = attempt->IsAccepted();
-    return m_bUploadOk ? Attempt::Accepted : Attempt::Failed;
+    return m_bUploadOk ? PackAttemptResult::Accepted : PackAttemptResult::Failed;
 }
 
 // The router's own password text, when it sent one, goes with the user name

@@ -7,11 +7,13 @@
 #pragma once
 
 #include "frame/CWizardPage.h"
-#include "detect/DetectionProcedure.h"
+#include "pages/PageDetection.h"
+#include "pages/UploadReports.h"
 #include "skin/CHoverButtonEx.h"
 #include "skin/CPictureStatic.h"
 #include "skin/CSkinLabel.h"
 #include "upload/LanguagePackAttempt.h"
+#include "upload/LanguagePackUpgrade.h"
 
 #include <memory>
 
@@ -32,7 +34,7 @@ public:
     CHoverButtonEx m_btnDetect;  // 1061, hidden once the router is found
     CUpgradeApp* m_pApp;
     // The search; it holds m_bDetected and the router's reply body.
-    DetectionProcedure m_detection;
+    PageDetection m_detection;
 
     // The pack file of the last attempt; kept when the language index has no pack.
     CString m_packPath;
@@ -63,19 +65,14 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
-    // Stopped: the attempt ended before anything was sent (no router, no pack).
-    // StillRunning: the popup went without the worker's end; no attempt may
-    // follow while it runs.
-    enum class Attempt { Accepted, Failed, Stopped, StillRunning };
-
     // Runs the detection behind a busy popup of the kind, then shows the page's
     // found state.
     void DetectBehindPopup(int popupKind, UINT startDelayMs);
     void ShowFoundState();
     void Upgrade();
-    Attempt RunAttempt();
+    PackAttemptResult RunAttempt();
     void ChooseCredentials(LanguagePackAttempt& attempt);
-    Attempt UploadBehindPopup(const std::shared_ptr<LanguagePackAttempt>& attempt);
+    PackAttemptResult UploadBehindPopup(const std::shared_ptr<LanguagePackAttempt>& attempt);
 
     // The attempt started last; shared with its worker while that runs.
     std::shared_ptr<LanguagePackAttempt> m_attempt;

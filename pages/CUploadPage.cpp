@@ -1,7 +1,7 @@
 #include "pages/CUploadPage.h"
 
-#include "app/CUpgradeApp.h"
-#include "app/UpgradeContext.h"
+#include "state/CUpgradeApp.h"
+#include "state/UpgradeContext.h"
 #include "frame/WizardMessages.h"
 #include "res/resource.h"
 #include "skin/CProfileReader.h"
@@ -11,6 +11,7 @@
 #include "upload/UploadJob.h"
 #include "upload/UploadState.h"
 #include "upload/UploadWorker.h"
+#include "skin/SkinKeys.h"
 
 #include <algorithm>
 #include <cctype>
@@ -20,6 +21,11 @@
 namespace {
 
 constexpr UINT kStartDelayMs = 10;
+
+// Turns the worker's reports into the page's WM_UPLOAD_STATUS. It lives as
+// long as the process: a worker still running when the page goes posts to a
+// window that no longer exists, which drops the message, as it always did.
+WindowUploadObserver g_reports;
 
 CString MessageText(LPCSTR key)
 {
@@ -76,13 +82,12 @@ BOOL CUploadPage::OnInitDialog()
 {
     CWizardPage::OnInitDialog();
     CUiSettings& ui = m_pApp->m_uiSettings;
-    ui.ApplyBitmap("Upload", "Background", &m_background);
-    ui.ApplyLabel("Upload", "Label1", &m_label1);
-    ui.ApplyLabel("Upload", "Label2", &m_label2);
+    ApplySkinKeys(ui, *this, UploadSkinKeys());
     m_progress.SetRange(0, 100);
     m_progress.SetPos(0);
     SetTimer(IDT_UPLOAD_START, kStartDelayMs, nullptr);
-    UploadState.pageWindow = m_hWnd;
+    g_reports.SetWindow(m_hWnd);
+    UploadState.observer = &g_reports;
     return TRUE;
 }
 
@@ -131,7 +136,8 @@ void CUploadPage::StartUpload()
     }
 
     UploadState.bytesReported = 0;
-    if (!FillUploadJob(UploadJob, m_firmwarePath, UpgradeContext.deviceIpText, UpgradeContext.password)) {
+    if (!FillUploadJob(UploadJob, m_firmwarePath, UpgradeContext.deviceIpText, UpgradeContext.userName,
+                       UpgradeContext.password)) {
         Fail("Retry");
         return;
     }

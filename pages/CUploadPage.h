@@ -6,6 +6,7 @@
 #pragma once
 
 #include "frame/CWizardPage.h"
+#include "pages/UploadReports.h"
 #include "skin/CPictureStatic.h"
 #include "skin/CSkinLabel.h"
 

@@ -1,8 +1,9 @@
 #include "pages/CVerifyPage.h"
 
-#include "app/CUpgradeApp.h"
-#include "app/UpgradeContext.h"
+#include "state/CUpgradeApp.h"
+#include "state/UpgradeContext.h"
 #include "res/resource.h"
+#include "skin/SkinKeys.h"
 
 BEGIN_MESSAGE_MAP(CVerifyPage, CWizardPage)
 END_MESSAGE_MAP()
@@ -28,16 +29,7 @@ BOOL CVerifyPage::OnInitDialog()
 {
     CWizardPage::OnInitDialog();
     CUiSettings& ui = m_pApp->m_uiSettings;
-    ui.ApplyBitmap("Verify", "Background", &m_background);
-    ui.ApplyLabel("Verify", "Label1", &m_label1);
-    ui.ApplyLabel("Verify", "Label2", &m_label2);
-    ui.ApplyLabel("Verify", "Label3", &m_label3);
-    ui.ApplyLabel("Verify", "Label4", &m_label4);
-    ui.ApplyLabel("Verify", "Label5", &m_label5);
-    ui.ApplyLabel("Verify", "Label6", &m_label6);
-    ui.ApplyLabel("Verify", "Label7", &m_label7);
-    ui.ApplyLabel("Verify", "Label8", &m_label8);
-    ui.ApplyLabel("Verify", "Label9", &m_label9);
+    ApplySkinKeys(ui, *this, VerifySkinKeys());
     CString version;
     version.Format("1.00.0%d", UpgradeContext.firmwareBuild);
     m_label6.SetText(version);

@@ -9,11 +9,7 @@
 #include "platform/win32/shell.h"
 #include "platform/win32/resource.h"
 
-#include "platform/afx/AfxObject.h"
-#include "platform/afx/AfxTypes.h"
-#include "platform/afx/CString.h"
-#include "platform/afx/Collections.h"
-#include "platform/afx/AfxFile.h"
+#include "platform/afxcore.h"
 #include "platform/afx/AfxGdi.h"
 #include "platform/afx/AfxWin.h"
 #include "platform/afx/AfxControls.h"

@@ -8,7 +8,7 @@
 // the program's own. A compressed reply is decoded before it is handed back.
 #pragma once
 
-#include "platform/afxwin.h"
+#include "platform/afxcore.h"
 #include "platform/win32/wininet.h"
 
 #include <vector>

@@ -10,7 +10,7 @@
 // write has returned by then, and the HTTP client keeps no pointer into it).
 #pragma once
 
-#include "platform/afxwin.h"
+#include "platform/afxcore.h"
 #include "upload/MultipartBody.h"
 #include "upload/ReadOnlyFile.h"
 

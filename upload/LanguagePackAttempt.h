@@ -4,7 +4,8 @@
 // and nothing of it is freed while the worker can still touch it.
 #pragma once
 
-#include "platform/afxwin.h"
+#include "platform/afxcore.h"
+#include "upload/UploadObserver.h"
 
 #include <atomic>
 #include <cstdint>
@@ -25,8 +26,9 @@ public:
     // The pack file's contents; the worker frees them when it has sent them.
     std::unique_ptr<BYTE[]> m_packData;
     DWORD m_packSize = 0;
-    // Owner of the worker's verdict boxes: the page's window.
-    HWND m_hVerdictOwner = nullptr;
+    // Hears the verdict and the end of the attempt (the page: its warning box
+    // and the busy popup's shared flags). May be null.
+    LanguagePackObserver* m_observer = nullptr;
 
     // The worker's answer, for the page once the attempt has finished.
     bool IsAccepted() const { return m_bUploadOk.load(); }
@@ -38,8 +40,8 @@ public:
     const std::atomic<std::uint8_t>& FailedFlag() const { return m_failed; }
     bool IsDone() const { return m_done.load() != 0; }
 
-    // The worker's last steps: its answer, the popup's flags (this attempt's
-    // and UpgradeContext's, failed before done), then the end of the attempt.
+    // The worker's last steps: its answer, the observer, the popup's flags
+    // (failed before done), then the end of the attempt.
     void Finish(bool accepted);
 
     // Waits until the worker has finished with the attempt. Only for an
@@ -54,8 +56,3 @@ private:
     // Manual reset: set once by Finish, seen by every Join.
     HANDLE m_finished;
 };
-
-// Starts LanguagePackWorker on the attempt; the worker holds the attempt until
-// it ends. False when no thread could be started: the attempt is then
-// finished as failed, so its popup closes at its first tick.
-bool StartLanguagePackWorker(const std::shared_ptr<LanguagePackAttempt>& attempt);

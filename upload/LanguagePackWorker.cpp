@@ -1,6 +1,5 @@
 #include "upload/LanguagePackWorker.h"
 
-#include "frame/WarningBox.h"
 #include "upload/LanguagePackAttempt.h"
 #include "upload/LanguagePackPost.h"
 
@@ -13,8 +12,8 @@ namespace {
 bool PostAndJudge(const LanguagePackAttempt& attempt)
 {
     LanguagePackOutcome outcome = PostLanguagePack(attempt);
-    if (outcome.posted && outcome.verdict != LanguagePackVerdict::Accepted)
-        ShowWarningBox(attempt.m_hVerdictOwner, VerdictWarningText(outcome.verdict));
+    if (outcome.posted && outcome.verdict != LanguagePackVerdict::Accepted && attempt.m_observer)
+        attempt.m_observer->OnVerdict(outcome.verdict);
     return outcome.accepted;
 }
 

@@ -3,7 +3,7 @@
 // an upload closes it.
 #pragma once
 
-#include "platform/afxwin.h"
+#include "platform/afxcore.h"
 
 #include <cstdint>
 #include <memory>

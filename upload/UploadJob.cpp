@@ -21,12 +21,15 @@ bool CopyWhole(char (&field)[N], const char* text)
 
 } // namespace
 
-bool FillUploadJob(UploadJobRecord& job, const char* firmwarePath, const char* host, const char* password)
+bool FillUploadJob(UploadJobRecord& job, const char* firmwarePath, const char* host, const char* userName,
+                   const char* password)
 {
     job = UploadJobRecord{};
     if (CopyWhole(job.firmwarePath, firmwarePath) && CopyWhole(job.host, host) &&
-        CopyWhole(job.objectPath, kFirmwareObjectPath) && CopyWhole(job.password, password))
+        CopyWhole(job.objectPath, kFirmwareObjectPath) && CopyWhole(job.password, password)) {
+        job.userName = userName != nullptr ? userName : "";
         return true;
+    }
     job = UploadJobRecord{};
     return false;
 }

@@ -1,20 +1,19 @@
 // What the firmware upload's three parties share: the upload page (user-
 // interface thread), UploadWorker (its own thread) and UploadStatusCallback
 // (the HTTP client's threads). The worker and the callback meet through the
-// two auto-reset events; everything that reaches the page is a posted
-// WM_UPLOAD_STATUS.
+// two auto-reset events; everything that reaches the page goes through the
+// observer the page set (it posts WM_UPLOAD_STATUS to its window).
 #pragma once
 
-#include "platform/afxwin.h"
+#include "platform/win32/types.h"
 #include "platform/win32/wininet.h"
 #include "upload/ProgressThrottle.h"
+#include "upload/UploadObserver.h"
 
 #include <atomic>
 #include <cstdint>
 
-// Posted to UploadState.pageWindow. wParam > 0 (lParam 0): that many more
-// bytes of the request went out. wParam 0: the upload ended, lParam says how.
-#define WM_UPLOAD_STATUS (WM_USER + 101)
+// How a run ended (FirmwareUploadObserver::OnFinished).
 #define UPLOAD_FINISHED 0
 #define UPLOAD_FAILED 1
 #define UPLOAD_NO_CONNECTION 2
@@ -24,8 +23,8 @@
 #define UPLOAD_CONTEXT_REQUEST 2
 
 struct UploadStateRecord {
-    // Written by the page before the worker starts.
-    HWND pageWindow = nullptr;
+    // Written by the page before the worker starts; hears every report.
+    FirmwareUploadObserver* observer = nullptr;
     // Written by the worker from a call's result and by the callback from the
     // handle-created notification (the same value); atomics because both
     // threads may store at once.

@@ -1,6 +1,5 @@
 #include "upload/UploadWorker.h"
 
-#include "app/UpgradeContext.h"
 #include "upload/ReadOnlyFile.h"
 #include "upload/ImageReader.h"
 #include "upload/MultipartBody.h"
@@ -116,7 +115,7 @@ bool FirmwareUpload::OpenSession()
 FirmwareUpload::Connection FirmwareUpload::Connect()
 {
     HINTERNET connection =
-        InternetConnectA(UploadState.hInternet.load(), m_job.host, kFirmwareServerPort, UpgradeContext.userName,
+        InternetConnectA(UploadState.hInternet.load(), m_job.host, kFirmwareServerPort, m_job.userName.c_str(),
                          m_job.password, INTERNET_SERVICE_HTTP, 0, UPLOAD_CONTEXT_CONNECTION);
     if (connection != nullptr) {
         UploadState.hConnect = connection;
@@ -164,7 +163,7 @@ bool FirmwareUpload::AddHeader(const std::string& line)
 
 bool FirmwareUpload::AddHeaders()
 {
-    std::optional<std::string> authorization = BasicAuthorizationLine(UpgradeContext.userName.str(), m_job.password);
+    std::optional<std::string> authorization = BasicAuthorizationLine(m_job.userName, m_job.password);
     if (!authorization)
         return false;
     if (!AddHeader(kFirmwareAcceptLine) || !AddHeader(kFirmwareAcceptLanguageLine) ||
@@ -172,9 +171,9 @@ bool FirmwareUpload::AddHeaders()
         !AddHeader(ContentLengthLine(m_framing.Size())))
         return false;
     if (!AddHeader(FirmwareRefererLine(m_job.host))) {
-        char number[16];
-        std::snprintf(number, sizeof(number), "%d", static_cast<int>(GetLastError()));
-        AfxMessageBox(number, MB_OK);
+        DWORD error = GetLastError();
+        if (UploadState.observer)
+            UploadState.observer->OnHeaderRefused(error);
         return false;
     }
     return AddHeader(*authorization);
@@ -250,8 +249,8 @@ void FirmwareUpload::Release()
 // The page's sum must come to every byte sent, before the final notification.
 void FirmwareUpload::PostHeldBackProgress()
 {
-    if (std::uint64_t rest = UploadState.progress.TakeRest())
-        PostMessageA(UploadState.pageWindow, WM_UPLOAD_STATUS, static_cast<WPARAM>(rest), 0);
+    if (std::uint64_t rest = UploadState.progress.TakeRest(); rest != 0 && UploadState.observer)
+        UploadState.observer->OnBytesSent(rest);
 }
 
 } // namespace
@@ -263,7 +262,8 @@ DWORD UploadWorker(LPVOID job)
         FirmwareUpload upload(*static_cast<const UploadJobRecord*>(job));
         outcome = upload.Run();
     }
-    PostMessageA(UploadState.pageWindow, WM_UPLOAD_STATUS, 0, outcome);
+    if (UploadState.observer)
+        UploadState.observer->OnFinished(static_cast<int>(outcome));
     return outcome == UPLOAD_FINISHED ? 0 : 1;
 }
 
@@ -288,8 +288,8 @@ void CALLBACK UploadStatusCallback(HINTERNET, DWORD_PTR context, DWORD status, L
             return;
         std::memcpy(&bytes, info, sizeof(bytes));
         // A count of 0 would read as the final "finished" notification.
-        if (std::uint64_t post = UploadState.progress.Add(bytes, GetTickCount()))
-            PostMessageA(UploadState.pageWindow, WM_UPLOAD_STATUS, static_cast<WPARAM>(post), 0);
+        if (std::uint64_t post = UploadState.progress.Add(bytes, GetTickCount()); post != 0 && UploadState.observer)
+            UploadState.observer->OnBytesSent(post);
         return;
     }
     case INTERNET_STATUS_REQUEST_COMPLETE:

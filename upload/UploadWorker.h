@@ -2,14 +2,14 @@
 // "/upgrade_flash.cgi" with the asynchronous HTTP client, and the client's
 // status callback that reports progress and completes its pending calls.
 //
-// Contract with the page (UploadState.pageWindow):
-// - WM_UPLOAD_STATUS (n, 0), n > 0, for the bytes of the request that went
-//   out, headers and body alike: held back until the bar's position would
-//   change, at most one every 50 ms, with the one that fills the bar at once
+// Contract with the page (UploadState.observer):
+// - OnBytesSent(n), n > 0, for the bytes of the request that went out,
+//   headers and body alike: held back until the bar's position would change,
+//   at most one every 50 ms, with the one that fills the bar at once
 //   (ProgressThrottle); the sum of all of them is every byte sent;
-// - exactly one final notification, posted after every handle and event of
-//   the run has been released: (0, UPLOAD_FINISHED), (0, UPLOAD_FAILED) or
-//   (0, UPLOAD_NO_CONNECTION).
+// - OnHeaderRefused(error) when the Referer line is refused, before the end;
+// - exactly one OnFinished, after every handle and event of the run has been
+//   released: UPLOAD_FINISHED, UPLOAD_FAILED or UPLOAD_NO_CONNECTION.
 //
 // The exchange counts as finished when the router answered with a success
 // status (200 to 399); an error status (401, 403, 404, 5xx ...) or no answer
@@ -21,7 +21,7 @@
 // time limits), so the worker always ends and always posts.
 #pragma once
 
-#include "platform/afxwin.h"
+#include "platform/win32/types.h"
 #include "platform/win32/wininet.h"
 
 // Thread start routine; the argument is the UploadJobRecord to send. Its exit

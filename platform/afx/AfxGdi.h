@@ -7,9 +7,9 @@
 // the original's, they are meant to be used within the current message only.
 #pragma once
 
-#include "platform/afx/AfxObject.h"
-#include "platform/afx/AfxTypes.h"
-#include "platform/afx/CString.h"
+#include "platform/afxcore/AfxObject.h"
+#include "platform/afxcore/AfxTypes.h"
+#include "platform/afxcore/CString.h"
 #include "platform/win32/gdi.h"
 #include "platform/win32/user.h"
 

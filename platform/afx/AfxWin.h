@@ -2,9 +2,9 @@
 // dialogs with data exchange.
 #pragma once
 
-#include "platform/afx/AfxObject.h"
-#include "platform/afx/AfxTypes.h"
-#include "platform/afx/CString.h"
+#include "platform/afxcore/AfxObject.h"
+#include "platform/afxcore/AfxTypes.h"
+#include "platform/afxcore/CString.h"
 #include "platform/win32/user.h"
 
 class CCmdTarget;

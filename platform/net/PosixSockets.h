@@ -29,6 +29,12 @@ bool GetOption(int fd, SocketOption option, int& value, int& error);
 bool Bind(int fd, const Endpoint& local, int& error);
 bool LocalEndpoint(int fd, Endpoint& local, int& error);
 bool SetNonBlocking(int fd, int& error);
+// In PosixPoll.cpp, which tests that replace this file keep.
+bool SetBlocking(int fd, bool blocking, int& error);
+// Waits up to timeoutMs (-1: no limit) for any of fds to have a datagram (or
+// an error) waiting; marks those in readable. The count ready, 0 after the
+// time, -1 with the error.
+int WaitReadable(const std::vector<int>& fds, int timeoutMs, std::vector<bool>& readable, int& error);
 // Sends one datagram; returns the byte count.
 long SendTo(int fd, const void* bytes, std::size_t length, const Endpoint& to, int& error);
 // Reads one datagram of at most `capacity` bytes. A longer one is consumed

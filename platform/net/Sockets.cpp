@@ -1,11 +1,13 @@
-// socket, closesocket, options, bind, sendto, recvfrom and WSAAsyncSelect:
-// argument checks in the library's terms, the work done by PosixSockets.
+// socket, closesocket, options, bind, sendto, recvfrom, ioctlsocket and
+// WSAPoll: argument checks in the library's terms, the work done by
+// PosixSockets. The read notifications to windows are above, in netnotify.
 #include "platform/net/LibraryState.h"
 #include "platform/net/PosixSockets.h"
-#include "platform/net/ReadNotifier.h"
+#include "platform/net/ReadWatchHooks.h"
 #include "platform/win32/winsock.h"
 
 #include <cstring>
+#include <vector>
 
 using namespace platform::net;
 
@@ -104,7 +106,7 @@ int closesocket(SOCKET s)
     if (!CheckSocket(s, fd))
         return SOCKET_ERROR;
     // Silence the notifier before the descriptor number can be reused.
-    StopWatching(fd);
+    StopReadWatch(fd);
     ForgetSocket(fd);
     int error = 0;
     if (!CloseSocket(fd, error))
@@ -221,29 +223,50 @@ int recvfrom(SOCKET s, char* buffer, int length, int flags, sockaddr* from, int*
     long got = ReceiveFrom(fd, buffer, static_cast<std::size_t>(length), peek, sender, error);
     // Every read attempt re-arms the notification, as the original re-enables
     // FD_READ on each recvfrom; a datagram still waiting posts again.
-    RearmWatch(fd);
+    RearmReadWatch(fd);
     if (got < 0)
         return Refuse(error);
     WriteEndpoint(sender, from, fromLength);
     return static_cast<int>(got);
 }
 
-int WSAAsyncSelect(SOCKET s, HWND window, UINT message, long events)
+int ioctlsocket(SOCKET s, long command, ULONG* argument)
 {
     int fd;
     if (!CheckSocket(s, fd))
         return SOCKET_ERROR;
-    if (events == 0) {
-        StopWatching(fd);
-        return 0;
-    }
-    if (events & ~static_cast<long>(FD_READ))
+    if (command != FIONBIO)
         return Refuse(WSAEINVAL);
+    if (!argument)
+        return Refuse(WSAEFAULT);
     int error = 0;
-    if (!SetNonBlocking(fd, error))
-        return Refuse(error);
-    error = WatchForRead(fd, window, message, WSAMAKESELECTREPLY(FD_READ, 0));
-    if (error != 0)
+    if (!SetBlocking(fd, *argument == 0, error))
         return Refuse(error);
     return 0;
+}
+
+int WSAPoll(WSAPOLLFD* sockets, ULONG count, int timeoutMs)
+{
+    if (!LibraryStarted())
+        return Refuse(WSANOTINITIALISED);
+    if (count > 0 && !sockets)
+        return Refuse(WSAEFAULT);
+    std::vector<int> fds(count);
+    for (ULONG i = 0; i < count; ++i) {
+        sockets[i].revents = 0;
+        if (sockets[i].events & ~POLLRDNORM)
+            return Refuse(WSAEINVAL);
+        if (!CheckSocket(sockets[i].fd, fds[i]))
+            return SOCKET_ERROR;
+    }
+    std::vector<bool> readable(count, false);
+    int error = 0;
+    int ready = WaitReadable(fds, timeoutMs, readable, error);
+    if (ready < 0)
+        return Refuse(error);
+    for (ULONG i = 0; i < count; ++i) {
+        if (readable[i] && (sockets[i].events & POLLRDNORM))
+            sockets[i].revents = POLLRDNORM;
+    }
+    return ready;
 }

@@ -1,7 +1,8 @@
-// Windows Sockets 1.1, as far as the program uses it: datagram sockets with
+// Windows Sockets, as far as the program uses it: datagram sockets with
 // broadcast, binding, sendto/recvfrom, byte-order helpers, dotted addresses,
-// the local host's addresses and read notifications posted to a window
-// (WSAAsyncSelect). Implemented over POSIX sockets in platform/net/; see
+// the local host's addresses, waiting for datagrams (WSAPoll) and read
+// notifications posted to a window (WSAAsyncSelect). Implemented over POSIX
+// sockets in platform/net/ (the notifications in platform/netnotify/); see
 // platform/net/README.md for where it differs from the original library.
 //
 // Do not include together with the system's socket headers: the names are
@@ -149,6 +150,22 @@ int sendto(SOCKET s, const char* buffer, int length, int flags, const struct soc
 // One datagram. A datagram longer than length fails with WSAEMSGSIZE and is
 // dropped; the buffer is left as it was.
 int recvfrom(SOCKET s, char* buffer, int length, int flags, struct sockaddr* from, int* fromLength);
+
+// ---- Blocking mode and waiting without a window ------------------------------------
+// ioctlsocket with FIONBIO: *argument non-zero makes the socket non-blocking.
+#define FIONBIO 0x8004667EL
+int ioctlsocket(SOCKET s, long command, ULONG* argument);
+
+// WSAPoll: waits up to timeoutMs (-1 without limit) until a datagram waits on
+// one of the sockets asked with POLLRDNORM; those get POLLRDNORM in revents.
+// Answers how many are ready, 0 after the time, SOCKET_ERROR on failure.
+#define POLLRDNORM 0x0100
+struct WSAPOLLFD {
+    SOCKET fd;
+    SHORT events;
+    SHORT revents;
+};
+int WSAPoll(WSAPOLLFD* sockets, ULONG count, INT timeoutMs);
 
 // ---- Read notifications -------------------------------------------------------------
 #define FD_READ 0x01

@@ -6,7 +6,7 @@
 // page's waits pass in seconds, and the busy popup still stays long enough
 // for a reader to hear it. reader-desktop.sh provides the
 // X server, window manager and accessibility bus.
-#include "app/CUpgradeApp.h"
+#include "state/CUpgradeApp.h"
 #include "frame/WizardMessages.h"
 #include "platform/Clock.h"
 #include "platform/kernel/Paths.h"

@@ -3,8 +3,8 @@
 // states, actions and value of each kind of control, and the events that
 // make a reader speak (name and value changes, focus, alerts, page changes).
 #include "frame/CMainWizardDlg.h"
-#include "app/CUpgradeApp.h"
-#include "app/UpgradeContext.h"
+#include "state/CUpgradeApp.h"
+#include "state/UpgradeContext.h"
 #include "frame/WizardMessages.h"
 #include "pages/CExitPage.h"
 #include "pages/CLanguagePage.h"

@@ -31,7 +31,7 @@ protected:
         FWU_REQUIRE_LAB();
         TableTest::SetUp();
         StartWithLocalAddresses();
-        ASSERT_EQ(UdpEndpointTable::localAddressCount, 2);
+        ASSERT_EQ(m_interfaces.localAddressCount, 2);
     }
 
     void StartRouter(const std::vector<std::string>& args)
@@ -80,8 +80,8 @@ TEST_P(Discovery, TakesTheRoutersRecordAndSkipsWhatTheRulesRefuse)
 {
     const DiscoveryCase& c = GetParam();
     StartRouter(c.args);
-    UdpEndpointTable::nextInterface = c.interfaceIndex;
-    int number = UdpEndpointTable::Open(m_window.Handle(), WM_DETECT_NOTIFY);
+    m_interfaces.nextInterface = c.interfaceIndex;
+    int number = UdpEndpointTable::Open(m_window.Readiness(), WM_DETECT_NOTIFY, &m_interfaces);
     ASSERT_NE(number, 0);
     DiscoveryPacket packet;
     BuildDiscoveryRequest(packet);
@@ -128,7 +128,7 @@ class SetExchange : public DetectionExchange, public testing::WithParamInterface
 TEST_P(SetExchange, SendsTheRecordBackWithTheLanguageAndJudgesTheStatus)
 {
     StartRouter(GetParam().args);
-    int discovery = UdpEndpointTable::Open(m_window.Handle(), WM_DETECT_NOTIFY);
+    int discovery = UdpEndpointTable::Open(m_window.Readiness(), WM_DETECT_NOTIFY, &m_interfaces);
     DiscoveryPacket packet;
     BuildDiscoveryRequest(packet);
     ASSERT_EQ(UdpEndpointTable::SetPeer(discovery, 0xFFFFFFFFu), 1);
@@ -141,7 +141,7 @@ TEST_P(SetExchange, SendsTheRecordBackWithTheLanguageAndJudgesTheStatus)
                                   page));
     DeviceRecord record = DeviceRecord::FromPacket(packet);
 
-    int set = UdpEndpointTable::Open(m_window.Handle(), WM_SET_NOTIFY);
+    int set = UdpEndpointTable::Open(m_window.Readiness(), WM_SET_NOTIFY, &m_interfaces);
     ASSERT_NE(set, 0);
     BuildSetRequest(packet, record, record.deviceId(), 3);
     ASSERT_EQ(UdpEndpointTable::SetPeer(set, 0xFFFFFFFFu), 1);

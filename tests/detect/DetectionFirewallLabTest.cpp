@@ -64,7 +64,7 @@ TEST_P(RequestCopies, EveryBroadcastGetsItsCopiesAndTimingRepeatsAndBytesStay)
     StartRouter({"--silent"});
     OpenPage(c.kind);
     StartSearch();
-    ASSERT_EQ(UdpEndpointTable::localAddressCount, 2);
+    ASSERT_EQ(m_page->m_detection.Interfaces().localAddressCount, 2);
     std::size_t total = 0;
     for (const auto& leg : c.requests)
         total += leg.second;

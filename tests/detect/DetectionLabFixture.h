@@ -8,7 +8,7 @@
 // log, and for router-sim's answer to reach the page.
 #pragma once
 
-#include "app/UpgradeContext.h"
+#include "state/UpgradeContext.h"
 #include "detect/UdpEndpointTable.h"
 #include "platform/Clock.h"
 #include "platform/testing/Testing.h"

@@ -4,7 +4,7 @@
 // loop does. Reports the median and the 90th percentile over the iterations.
 //
 //   scripts/isolated-run tests/lab/run-in-lab build/bin/detection_latency_bench
-#include "app/UpgradeContext.h"
+#include "state/UpgradeContext.h"
 #include "detect/UdpEndpointTable.h"
 #include "platform/Clock.h"
 #include "platform/Startup.h"

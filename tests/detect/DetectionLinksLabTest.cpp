@@ -53,7 +53,7 @@ TEST_P(RouterOnOneLink, IsFoundAndItsSetRequestIsAnswered)
     OpenPage(PageKind::LanguagePack);
     UpgradeContext.languageIndex = 2;
     StartSearch();
-    ASSERT_EQ(UdpEndpointTable::localAddressCount, 2);
+    ASSERT_EQ(m_page->m_detection.Interfaces().localAddressCount, 2);
     if (c.answeredFromSecondInterface) {
         Settle();
         ASSERT_FALSE(Detected()) << "the router is not on the first interface";
@@ -62,7 +62,7 @@ TEST_P(RouterOnOneLink, IsFoundAndItsSetRequestIsAnswered)
     }
     ASSERT_TRUE(WaitUntilDetected()) << "the router was never asked";
     EXPECT_EQ(m_page->DeviceAddressText(), c.routerAddress);
-    EXPECT_EQ(UdpEndpointTable::foundInterface, c.answeredFromSecondInterface ? 1 : 0);
+    EXPECT_EQ(m_page->m_detection.Interfaces().foundInterface, c.answeredFromSecondInterface ? 1 : 0);
 
     Elapse(kSetDelayMs);
     ASSERT_TRUE(m_wire->WaitForSetRequests(2)) << "the set request and its copy did not reach the router";

@@ -1,17 +1,16 @@
 // What the procedure takes from the datagrams it reads, on sockets simulated
-// in memory: decoys of every kind, full-length and short, ahead of a short or
-// a correct reply; what is accepted, and the exact set request that follows.
-// Every read leaves junk behind the datagram in the buffer, so a rule or a
-// record that looks past what arrived shows here.
-#include "app/UpgradeContext.h"
+// in memory and on a stand-in for its owner (timers moved by hand, arrivals
+// reported one at a time): decoys of every kind, full-length and short, ahead
+// of a short or a correct reply; what is accepted, what is reported, and the
+// exact set request that follows. Every read leaves junk behind the datagram
+// in the buffer, so a rule or a record that looks past what arrived shows
+// here. No window, no message loop, no network.
+#include "detect/DetectionMessages.h"
 #include "detect/DetectionProcedure.h"
-#include "detect/DetectionTexts.h"
 #include "detect/ReplyAcceptance.h"
 #include "detect/UdpEndpointTable.h"
-#include "platform/Clock.h"
-#include "platform/testing/Testing.h"
+#include "tests/detect/DetectionHostDouble.h"
 #include "tests/detect/PacketBytes.h"
-#include "tests/detect/DetectionLabFixture.h"
 #include "tests/support/fakenet/FakeNetwork.h"
 
 #include <gtest/gtest.h>
@@ -19,11 +18,9 @@
 #include <algorithm>
 #include <optional>
 
-namespace detection_test {
+namespace detect_test {
 namespace {
 
-using detect_test::Bytes;
-using detect_test::Reply;
 
 constexpr std::uint32_t kRouter = 0x016433C6u;      // 198.51.100.1 in network order
 constexpr std::uint32_t kOtherDevice = 0x076433C6u; // 198.51.100.7
@@ -78,45 +75,55 @@ class ReplyBytes : public testing::TestWithParam<ReplyCase> {
 protected:
     void SetUp() override
     {
-        ResetSharedState();
+        UdpEndpointTable::ResetForTesting();
         fake_net::Reset();
-        platform::Clock::SetStepped(true);
-        platform::testing::SetMessageBoxHandler([this](const platform::testing::MessageBoxInfo& box) {
-            m_boxes.push_back(box.text);
-            return IDOK;
-        });
-        m_page.emplace(PageKind::FirmwareInfo);
-        ASSERT_TRUE(m_page->Open());
+        m_host.onTimer = [this](UINT_PTR id) { m_detection.OnTimer(id); };
+        m_host.onReadable = [this](UINT message) {
+            if (message == WM_DETECT_NOTIFY)
+                m_detection.OnDiscoveryReply(0, 0);
+            else if (message == WM_SET_NOTIFY)
+                m_detection.OnSetReply(0, 0);
+        };
     }
 
     void TearDown() override
     {
-        m_page.reset();
         UdpEndpointTable::ResetForTesting();
         fake_net::Reset();
-        platform::testing::SetMessageBoxHandler(nullptr);
-        platform::Clock::Reset();
     }
 
-    // Delivers to the socket the last request left from, and lets the page
-    // read everything that is waiting.
+    DetectionParameters Parameters()
+    {
+        DetectionParameters parameters;
+        parameters.phase = &m_phase;
+        parameters.deviceAddress = m_deviceInfo.deviceAddress;
+        parameters.deviceId = m_deviceInfo.deviceId;
+        return parameters;
+    }
+
+    // Delivers to the socket the last request left from, and reports the
+    // arrival to the procedure.
     void Arrive(const Bytes& bytes, std::uint32_t sender)
     {
         ASSERT_FALSE(fake_net::Sent().empty());
-        ASSERT_TRUE(fake_net::Deliver(fake_net::Sent().back().fd, {sender, 0x9403, bytes})); // from port 916
-        fake_net::DispatchAll();
+        int fd = fake_net::Sent().back().fd;
+        ASSERT_TRUE(fake_net::Deliver(fd, {sender, 0x9403, bytes})); // from port 916
+        m_host.Arrived(static_cast<SOCKET>(fd));
     }
 
-    std::optional<ProbePage> m_page;
-    std::vector<std::string> m_boxes;
+    std::int32_t m_phase = 0;
+    DeviceInfo m_deviceInfo{};
+    HostDouble m_host;
+    ObserverDouble m_observer;
+    DetectionProcedure m_detection{m_host, m_observer, Parameters()};
 };
 
 TEST_P(ReplyBytes, TakesOnlyWhatTheAcceptedReplyCarried)
 {
     const ReplyCase& c = GetParam();
-    DetectionProcedure& detection = m_page->m_detection;
+    DetectionProcedure& detection = m_detection;
     ASSERT_TRUE(detection.Start(100));
-    platform::Clock::Advance(100);
+    m_host.Advance(100);
     ASSERT_EQ(fake_net::Sent().size(), 1u) << "the first discovery request";
     ASSERT_EQ(detection.GetSequence(), kDiscoverySequence);
 
@@ -125,19 +132,25 @@ TEST_P(ReplyBytes, TakesOnlyWhatTheAcceptedReplyCarried)
         EXPECT_EQ(detection.IsDetected(), c.accepted >= 0 && static_cast<int>(i) >= c.accepted) << "after reply " << i;
     }
     std::size_t sentBefore = fake_net::Sent().size();
-    platform::Clock::Advance(kDetectSetDelayMs);
+    m_host.Advance(kDetectSetDelayMs);
     if (c.accepted < 0) {
         EXPECT_EQ(fake_net::Sent().size(), sentBefore) << "no set request without an accepted reply";
-        EXPECT_EQ(m_page->m_deviceInfo.deviceAddress[0], 0);
+        EXPECT_EQ(m_deviceInfo.deviceAddress[0], 0);
+        EXPECT_TRUE(m_observer.events.empty());
         return;
     }
     const Arrival& taken = c.discovery[c.accepted];
-    EXPECT_EQ(0, std::memcmp(m_page->m_deviceInfo.deviceAddress, &taken.sender, 4)) << "the sender of the reply taken";
+    EXPECT_EQ(0, std::memcmp(m_deviceInfo.deviceAddress, &taken.sender, 4)) << "the sender of the reply taken";
+    ASSERT_EQ(m_observer.records.size(), 1u) << "one router found";
+    EXPECT_EQ(0, std::memcmp(m_observer.records[0].bytes, taken.bytes.data() + DISCOVERY_HEADER_SIZE,
+                             std::min<std::size_t>(taken.bytes.size() - DISCOVERY_HEADER_SIZE, DEVICE_RECORD_SIZE)))
+        << "the record reported is the reply's";
     // Only a full-length reply reaches the language byte; a shorter one reads
     // as a router that wants no set exchange.
     if (taken.bytes.size() < DISCOVERY_PACKET_SIZE || taken.bytes.back() == 0) {
         EXPECT_EQ(fake_net::Sent().size(), sentBefore) << "no set request";
-        EXPECT_EQ(m_boxes, std::vector<std::string>{kRetryProgrammeText});
+        EXPECT_EQ(m_observer.records[0].languageByte(), 0);
+        EXPECT_EQ(m_observer.events, (std::vector<std::string>{"ended", "found"}));
         EXPECT_TRUE(c.setReplies.empty());
         return;
     }
@@ -156,7 +169,12 @@ TEST_P(ReplyBytes, TakesOnlyWhatTheAcceptedReplyCarried)
     EXPECT_EQ(detection.IsSetAnswered(), c.setOutcome == SetReplyOutcome::Accepted);
     EXPECT_EQ(detection.GetSequence(), c.setOutcome == SetReplyOutcome::Ignored ? kSetSequence : 0)
         << "a considered set reply ends the number";
-    EXPECT_TRUE(m_boxes.empty());
+    std::vector<std::string> expected{"ended", "found"};
+    if (c.setOutcome == SetReplyOutcome::Accepted)
+        expected.push_back("set-accepted");
+    else if (c.setOutcome == SetReplyOutcome::Refused)
+        expected.push_back("set-refused");
+    EXPECT_EQ(m_observer.events, expected) << "no communication error, each end once";
 }
 
 // Header fields as bytes, for replies that end inside the header.
@@ -208,4 +226,4 @@ INSTANTIATE_TEST_SUITE_P(Sequences, ReplyBytes, testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
-} // namespace detection_test
+} // namespace detect_test

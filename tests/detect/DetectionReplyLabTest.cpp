@@ -281,7 +281,7 @@ TEST_P(SetOpenFailure, ReactsAsThePageWants)
     UpgradeContext.actionDone = 0;
     // The first interface's address vanished meanwhile: the set endpoint's
     // bind to it fails.
-    UdpEndpointTable::localAddresses[0] = static_cast<DWORD>(inet_addr("203.0.113.250"));
+    m_page->m_detection.Interfaces().localAddresses[0] = static_cast<DWORD>(inet_addr("203.0.113.250"));
     Elapse(kSetDelayMs);
     Settle();
 

@@ -49,7 +49,7 @@ TEST_F(SearchWithoutRouter, OneInterfaceSendsThreeRequestsFromThreeSocketsThenGi
     ASSERT_TRUE(fwu::lab::Lab::SetLinkUp("pc1", false));
     OpenPage(PageKind::FirmwareInfo);
     StartSearch();
-    ASSERT_EQ(UdpEndpointTable::localAddressCount, 1);
+    ASSERT_EQ(m_page->m_detection.Interfaces().localAddressCount, 1);
     ASSERT_TRUE(m_wire->WaitForDiscoveries(1));
     ExpectOneMoreRequestAtNextMark(1); // 5 s
     ExpectOneMoreRequestAtNextMark(2); // 10 s
@@ -68,7 +68,7 @@ TEST_F(SearchWithoutRouter, OneInterfaceSendsThreeRequestsFromThreeSocketsThenGi
         ports.insert(r.sourcePort);
     }
     EXPECT_EQ(ports.size(), 3u) << "each repeat comes from a fresh socket";
-    EXPECT_FALSE(UdpEndpointTable::bindToInterfaces);
+    EXPECT_FALSE(m_page->m_detection.Interfaces().bindToInterfaces);
     EXPECT_FALSE(Detected());
     EXPECT_TRUE(m_boxes.empty()) << "a search without an answer shows nothing";
 }
@@ -89,7 +89,7 @@ TEST_P(SearchOnTwoInterfaces, ThreeFromTheFirstTwoFromTheSecondThenGivesUpAt30Se
     }
     OpenPage(PageKind::FirmwareInfo);
     StartSearch();
-    ASSERT_EQ(UdpEndpointTable::localAddressCount, GetParam().localAddresses);
+    ASSERT_EQ(m_page->m_detection.Interfaces().localAddressCount, GetParam().localAddresses);
     ASSERT_TRUE(m_wire->WaitForDiscoveries(1));
     ExpectOneMoreRequestAtNextMark(1); // 5 s
     ExpectOneMoreRequestAtNextMark(2); // 10 s

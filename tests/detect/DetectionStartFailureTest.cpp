@@ -4,6 +4,7 @@
 // this runs outside the lab.
 #include "detect/DetectionTexts.h"
 #include "tests/detect/DetectionLabFixture.h"
+#include "tests/detect/NotifyWindow.h"
 
 namespace detection_test {
 namespace {
@@ -42,8 +43,9 @@ TEST_P(DiscoveryStartFailure, ShowsTheCommunicationErrorOnceAndStops)
     ASSERT_TRUE(page.Open());
     // Endpoints that are no detection endpoints are never bound and never send.
     ASSERT_EQ(UdpEndpointTable::Startup(), 1);
+    detect_test::WindowReadiness readiness(page.m_hWnd);
     for (int i = 0; i < UdpEndpointTable::kMaxEndpoints; ++i)
-        ASSERT_NE(UdpEndpointTable::Open(page.m_hWnd, WM_USER + 7), 0);
+        ASSERT_NE(UdpEndpointTable::Open(readiness, WM_USER + 7), 0);
 
     ASSERT_TRUE(page.m_detection.Start(kTestStartDelayMs));
     platform::Clock::Advance(kTestStartDelayMs);

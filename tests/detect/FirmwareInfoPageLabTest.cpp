@@ -1,7 +1,7 @@
 // The firmware information page in the lab: the search starts from its own
 // initialisation, the version text appears when router-sim answers, Start and
 // Exit ask the main window, and a late answer still reaches the shared state.
-#include "app/CUpgradeApp.h"
+#include "state/CUpgradeApp.h"
 #include "frame/WizardMessages.h"
 #include "pages/CFirmwareInfoPage.h"
 #include "res/resource.h"

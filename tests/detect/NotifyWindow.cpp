@@ -36,6 +36,7 @@ const char* ClassName()
 NotifyWindow::NotifyWindow()
 {
     m_window = CreateWindowExA(0, ClassName(), "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    m_readiness = WindowReadiness(m_window);
 }
 
 NotifyWindow::~NotifyWindow()

@@ -2,6 +2,7 @@
 // detecting page in socket tests.
 #pragma once
 
+#include "detect/ReadReadiness.h"
 #include "platform/win32/user.h"
 
 #include <vector>
@@ -14,6 +15,21 @@ struct PostedMessage {
     LPARAM lParam;
 };
 
+// Read readiness as a page has it: the sockets library posts to a window.
+class WindowReadiness : public ReadReadiness {
+public:
+    explicit WindowReadiness(HWND window = nullptr) : m_window(window) {}
+    int WatchReadable(SOCKET s, UINT notifyMessage) override
+    {
+        return WSAAsyncSelect(s, m_window, notifyMessage, FD_READ);
+    }
+    void ReadTried(SOCKET) override {}
+    void StopWatching(SOCKET) override {}
+
+private:
+    HWND m_window;
+};
+
 class NotifyWindow {
 public:
     NotifyWindow();
@@ -22,6 +38,8 @@ public:
     NotifyWindow& operator=(const NotifyWindow&) = delete;
 
     HWND Handle() const { return m_window; }
+    // The endpoints' readiness, posted to this window.
+    ReadReadiness& Readiness() { return m_readiness; }
     // Messages in WM_USER's range received so far, oldest first.
     std::vector<PostedMessage> Received() const;
     int Count(UINT message) const;
@@ -34,6 +52,7 @@ public:
 
 private:
     HWND m_window = nullptr;
+    WindowReadiness m_readiness;
 };
 
 } // namespace detect_test

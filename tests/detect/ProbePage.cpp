@@ -1,6 +1,6 @@
 #include "tests/detect/ProbePage.h"
 
-#include "app/UpgradeContext.h"
+#include "state/UpgradeContext.h"
 #include "detect/DetectionMessages.h"
 
 #include <cstdio>
@@ -21,7 +21,7 @@ ON_MESSAGE(WM_DETECT_NOTIFY, OnDetectNotify)
 ON_MESSAGE(WM_SET_NOTIFY, OnSetNotify)
 END_MESSAGE_MAP()
 
-ProbePage::ProbePage(PageKind kind) : CDialog(kProbeTemplate), m_kind(kind), m_detection(*this, Parameters()) {}
+ProbePage::ProbePage(PageKind kind) : CDialog(kProbeTemplate), m_kind(kind), m_detection(*this, Parameters(), Screen()) {}
 
 ProbePage::~ProbePage()
 {
@@ -38,8 +38,16 @@ DetectionParameters ProbePage::Parameters()
     parameters.languageByte = &m_languageByte;
     parameters.deviceAddress = m_deviceInfo.deviceAddress;
     parameters.deviceId = m_deviceInfo.deviceId;
-    parameters.firmwareBuild = &UpgradeContext.firmwareBuild;
     return parameters;
+}
+
+// The firmware information page shows the build; the language-pack page nothing.
+PageDetectionScreen ProbePage::Screen() const
+{
+    PageDetectionScreen screen;
+    if (m_kind == PageKind::FirmwareInfo)
+        screen.firmwareBuild = &UpgradeContext.firmwareBuild;
+    return screen;
 }
 
 bool ProbePage::Open()

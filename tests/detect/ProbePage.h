@@ -3,7 +3,7 @@
 // messages to it the way the pages' message maps do.
 #pragma once
 
-#include "detect/DetectionProcedure.h"
+#include "pages/PageDetection.h"
 #include "detect/DeviceInfo.h"
 #include "platform/afxwin.h"
 
@@ -31,7 +31,7 @@ public:
     std::int32_t m_phase = 0;
     std::int32_t m_languageByte = 1;
     DeviceInfo m_deviceInfo{};
-    DetectionProcedure m_detection;
+    PageDetection m_detection;
 
 protected:
     void OnTimer(UINT_PTR id);
@@ -42,6 +42,7 @@ protected:
 
 private:
     DetectionParameters Parameters();
+    PageDetectionScreen Screen() const;
 };
 
 const char* KindName(PageKind kind);

@@ -22,8 +22,8 @@ protected:
     void StartWithLocalAddresses()
     {
         ASSERT_EQ(UdpEndpointTable::Startup(), 1);
-        UdpEndpointTable::ListLocalAddresses(UdpEndpointTable::localAddresses, UdpEndpointTable::localAddressCount);
-        UdpEndpointTable::nextInterface = 0;
+        m_interfaces.Refresh();
+        m_interfaces.nextInterface = 0;
     }
 
     // The local address of the endpoint's socket; nothing when unbound.
@@ -48,6 +48,9 @@ protected:
     static DWORD Address(const char* dotted) { return static_cast<DWORD>(inet_addr(dotted)); }
 
     NotifyWindow m_window;
+    // What a detection procedure would own: the interface the next bound
+    // endpoint takes.
+    InterfaceCursor m_interfaces;
 };
 
 } // namespace detect_test

@@ -26,7 +26,7 @@ protected:
         std::string error;
         ASSERT_TRUE(m_router.Open(916, &error)) << error;
         StartWithLocalAddresses();
-        ASSERT_EQ(UdpEndpointTable::localAddressCount, 2);
+        ASSERT_EQ(m_interfaces.localAddressCount, 2);
     }
 
     // Where the router saw the endpoint's next datagram come from.
@@ -44,8 +44,8 @@ protected:
 
 TEST_F(LabTable, ComputersAddressesAreTheUpInterfacesInSystemOrder)
 {
-    EXPECT_STREQ(inet_ntoa(in_addr{{.S_addr = UdpEndpointTable::localAddresses[0]}}), fwu::lab::kPcAddressA);
-    EXPECT_STREQ(inet_ntoa(in_addr{{.S_addr = UdpEndpointTable::localAddresses[1]}}), fwu::lab::kPcAddressB);
+    EXPECT_STREQ(inet_ntoa(in_addr{{.S_addr = m_interfaces.localAddresses[0]}}), fwu::lab::kPcAddressA);
+    EXPECT_STREQ(inet_ntoa(in_addr{{.S_addr = m_interfaces.localAddresses[1]}}), fwu::lab::kPcAddressB);
 
     // pc2 holds its address while down; up, it joins the end of the list.
     ASSERT_TRUE(fwu::lab::Lab::SetLinkUp("pc2", true));
@@ -91,24 +91,24 @@ TEST_F(LabTable, OnlyTheFirstElevenAddressesAreKept)
 
 TEST_F(LabTable, DetectionOpensBindOneInterfaceEachUntilTheyRunOut)
 {
-    int first = UdpEndpointTable::Open(m_window.Handle(), WM_DETECT_NOTIFY);
-    int second = UdpEndpointTable::Open(m_window.Handle(), WM_SET_NOTIFY);
-    int third = UdpEndpointTable::Open(m_window.Handle(), WM_DETECT_NOTIFY);
+    int first = UdpEndpointTable::Open(m_window.Readiness(), WM_DETECT_NOTIFY, &m_interfaces);
+    int second = UdpEndpointTable::Open(m_window.Readiness(), WM_SET_NOTIFY, &m_interfaces);
+    int third = UdpEndpointTable::Open(m_window.Readiness(), WM_DETECT_NOTIFY, &m_interfaces);
     ASSERT_TRUE(first && second && third);
     EXPECT_EQ(LocalAddressOf(first), fwu::lab::kPcAddressA);
     EXPECT_EQ(LocalAddressOf(second), fwu::lab::kPcAddressB);
     EXPECT_EQ(LocalAddressOf(third), "unbound");
-    EXPECT_EQ(UdpEndpointTable::nextInterface, 2);
+    EXPECT_EQ(m_interfaces.nextInterface, 2);
 
-    UdpEndpointTable::nextInterface = 0;
-    int other = UdpEndpointTable::Open(m_window.Handle(), WM_USER + 102);
+    m_interfaces.nextInterface = 0;
+    int other = UdpEndpointTable::Open(m_window.Readiness(), WM_USER + 102, &m_interfaces);
     EXPECT_EQ(LocalAddressOf(other), "unbound") << "other messages are never bound";
-    EXPECT_EQ(UdpEndpointTable::nextInterface, 0);
+    EXPECT_EQ(m_interfaces.nextInterface, 0);
 
-    UdpEndpointTable::bindToInterfaces = false;
-    int unbound = UdpEndpointTable::Open(m_window.Handle(), WM_DETECT_NOTIFY);
+    m_interfaces.bindToInterfaces = false;
+    int unbound = UdpEndpointTable::Open(m_window.Readiness(), WM_DETECT_NOTIFY, &m_interfaces);
     EXPECT_EQ(LocalAddressOf(unbound), "unbound");
-    EXPECT_EQ(UdpEndpointTable::nextInterface, 0);
+    EXPECT_EQ(m_interfaces.nextInterface, 0);
 }
 
 struct SendCase {
@@ -124,7 +124,7 @@ class LabSend : public LabTable, public testing::WithParamInterface<SendCase> {}
 TEST_P(LabSend, SendPacketPutsHeaderAndBodyLengthOnTheWire)
 {
     const SendCase& c = GetParam();
-    int number = UdpEndpointTable::Open(m_window.Handle(), WM_DETECT_NOTIFY);
+    int number = UdpEndpointTable::Open(m_window.Readiness(), WM_DETECT_NOTIFY, &m_interfaces);
     ASSERT_EQ(UdpEndpointTable::SetPeer(number, 0xFFFFFFFFu), 1);
     DiscoveryPacket packet;
     packet.Clear();
@@ -160,7 +160,7 @@ INSTANTIATE_TEST_SUITE_P(Opcodes, LabSend, testing::ValuesIn(kSendCases),
 
 TEST_F(LabTable, ReceivedDatagramsNotifyTheOwnerAndOversizedOnesAreRefused)
 {
-    int number = UdpEndpointTable::Open(m_window.Handle(), WM_DETECT_NOTIFY);
+    int number = UdpEndpointTable::Open(m_window.Readiness(), WM_DETECT_NOTIFY, &m_interfaces);
     std::uint16_t port = PortOf(number);
     ASSERT_NE(port, 0);
     std::string error;
@@ -195,8 +195,8 @@ TEST_F(LabTable, ReceivedDatagramsNotifyTheOwnerAndOversizedOnesAreRefused)
 
 TEST_F(LabTable, ResendAfterReopenRepeatsTheBytesFromTheSecondInterface)
 {
-    ASSERT_EQ(UdpEndpointTable::Open(m_window.Handle(), WM_USER + 102), 1);
-    int first = UdpEndpointTable::Open(m_window.Handle(), WM_DETECT_NOTIFY);
+    ASSERT_EQ(UdpEndpointTable::Open(m_window.Readiness(), WM_USER + 102, &m_interfaces), 1);
+    int first = UdpEndpointTable::Open(m_window.Readiness(), WM_DETECT_NOTIFY, &m_interfaces);
     ASSERT_EQ(first, 2);
     ASSERT_EQ(UdpEndpointTable::SetPeer(first, 0xFFFFFFFFu), 1);
     DiscoveryPacket packet;
@@ -213,7 +213,7 @@ TEST_F(LabTable, ResendAfterReopenRepeatsTheBytesFromTheSecondInterface)
     EXPECT_EQ(repeat->sourcePort, original->sourcePort) << "same socket";
 
     ASSERT_EQ(UdpEndpointTable::Close(1), 1);
-    int moved = UdpEndpointTable::Reopen(m_window.Handle(), WM_DETECT_NOTIFY, first);
+    int moved = UdpEndpointTable::Reopen(m_window.Readiness(), WM_DETECT_NOTIFY, first, &m_interfaces);
     ASSERT_EQ(moved, 1) << "the lowest free number";
     ASSERT_EQ(UdpEndpointTable::Resend(moved), 1);
     auto resent = m_router.Next();
@@ -239,12 +239,12 @@ class LabRebind : public LabTable, public testing::WithParamInterface<RebindCase
 TEST_P(LabRebind, BroadcastPeerRecreatesTheSocketOnlyAfterDetectionGaveUp)
 {
     const RebindCase& c = GetParam();
-    int number = UdpEndpointTable::Open(m_window.Handle(), WM_SET_NOTIFY);
+    int number = UdpEndpointTable::Open(m_window.Readiness(), WM_SET_NOTIFY, &m_interfaces);
     ASSERT_EQ(LocalAddressOf(number), fwu::lab::kPcAddressA);
     std::uint16_t portBefore = PortOf(number);
 
-    UdpEndpointTable::bindToInterfaces = c.bindToInterfaces;
-    UdpEndpointTable::foundInterface = c.foundInterface;
+    m_interfaces.bindToInterfaces = c.bindToInterfaces;
+    m_interfaces.foundInterface = c.foundInterface;
     ASSERT_EQ(UdpEndpointTable::SetPeer(number, Address(c.peer)), 1);
     EXPECT_EQ(PortOf(number) != portBefore, c.recreated);
     EXPECT_EQ(LocalAddressOf(number), c.boundTo);

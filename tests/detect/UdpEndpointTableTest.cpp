@@ -25,13 +25,15 @@ TEST_P(TableBeforeStartup, EveryOperationFailsWithNotStarted)
     EXPECT_EQ(UdpEndpointTable::LastError(), UDP_ERR_NOT_STARTED);
 }
 
+// Readiness without a window to post to: the watch fails.
+detect_test::WindowReadiness g_noWindow;
 DiscoveryPacket g_packet;
 BYTE g_bytes[8];
 DWORD g_address;
 
 const OperationCase kOperations[] = {
-    {"open", [] { return UdpEndpointTable::Open(nullptr, WM_DETECT_NOTIFY); }},
-    {"reopen", [] { return UdpEndpointTable::Reopen(nullptr, WM_DETECT_NOTIFY, 1); }},
+    {"open", [] { return UdpEndpointTable::Open(g_noWindow, WM_DETECT_NOTIFY); }},
+    {"reopen", [] { return UdpEndpointTable::Reopen(g_noWindow, WM_DETECT_NOTIFY, 1); }},
     {"close", [] { return UdpEndpointTable::Close(1); }},
     {"set_peer", [] { return UdpEndpointTable::SetPeer(1, 0xFFFFFFFFu); }},
     {"send_packet", [] { return UdpEndpointTable::SendPacket(1, OP_DISCOVER, 1000, g_packet); }},
@@ -57,14 +59,14 @@ TEST_F(TableTest, SeventeenthOpenFailsAndAFreedNumberIsReused)
 {
     ASSERT_EQ(UdpEndpointTable::Startup(), 1);
     for (int expected = 1; expected <= 16; ++expected)
-        ASSERT_EQ(UdpEndpointTable::Open(m_window.Handle(), kOtherMessage), expected);
-    EXPECT_EQ(UdpEndpointTable::Open(m_window.Handle(), kOtherMessage), 0);
+        ASSERT_EQ(UdpEndpointTable::Open(m_window.Readiness(), kOtherMessage), expected);
+    EXPECT_EQ(UdpEndpointTable::Open(m_window.Readiness(), kOtherMessage), 0);
     EXPECT_EQ(UdpEndpointTable::LastError(), UDP_ERR_TABLE_FULL);
 
     ASSERT_EQ(UdpEndpointTable::Close(5), 1);
     ASSERT_EQ(UdpEndpointTable::Close(9), 1);
-    EXPECT_EQ(UdpEndpointTable::Open(m_window.Handle(), kOtherMessage), 5) << "the lowest free number";
-    EXPECT_EQ(UdpEndpointTable::Open(m_window.Handle(), kOtherMessage), 9);
+    EXPECT_EQ(UdpEndpointTable::Open(m_window.Readiness(), kOtherMessage), 5) << "the lowest free number";
+    EXPECT_EQ(UdpEndpointTable::Open(m_window.Readiness(), kOtherMessage), 9);
 }
 
 struct BadNumberCase {
@@ -77,8 +79,8 @@ class TableBadNumber : public TableTest, public testing::WithParamInterface<BadN
 TEST_P(TableBadNumber, IsRefusedWithBadEndpoint)
 {
     ASSERT_EQ(UdpEndpointTable::Startup(), 1);
-    ASSERT_EQ(UdpEndpointTable::Open(m_window.Handle(), kOtherMessage), 1);
-    ASSERT_EQ(UdpEndpointTable::Open(m_window.Handle(), kOtherMessage), 2);
+    ASSERT_EQ(UdpEndpointTable::Open(m_window.Readiness(), kOtherMessage), 1);
+    ASSERT_EQ(UdpEndpointTable::Open(m_window.Readiness(), kOtherMessage), 2);
     ASSERT_EQ(UdpEndpointTable::Close(2), 1);
 
     int number = GetParam().number;
@@ -86,7 +88,7 @@ TEST_P(TableBadNumber, IsRefusedWithBadEndpoint)
     EXPECT_EQ(UdpEndpointTable::LastError(), UDP_ERR_BAD_ENDPOINT);
     DiscoveryPacket packet;
     EXPECT_EQ(UdpEndpointTable::SendPacket(number, OP_DISCOVER, 1, packet), 0);
-    EXPECT_EQ(UdpEndpointTable::Reopen(m_window.Handle(), WM_DETECT_NOTIFY, number), 0);
+    EXPECT_EQ(UdpEndpointTable::Reopen(m_window.Readiness(), WM_DETECT_NOTIFY, number), 0);
     EXPECT_EQ(UdpEndpointTable::LastError(), UDP_ERR_BAD_ENDPOINT);
     EXPECT_NE(UdpEndpointTable::Endpoint(1), nullptr) << "a refused call leaves others alone";
 }
@@ -99,11 +101,11 @@ INSTANTIATE_TEST_SUITE_P(Numbers, TableBadNumber, testing::ValuesIn(kBadNumbers)
 TEST_F(TableTest, OpenRecordsOwnerMessageAndDetectionPort)
 {
     ASSERT_EQ(UdpEndpointTable::Startup(), 1);
-    int number = UdpEndpointTable::Open(m_window.Handle(), kOtherMessage);
+    int number = UdpEndpointTable::Open(m_window.Readiness(), kOtherMessage);
     ASSERT_EQ(number, 1);
     const UdpEndpoint* endpoint = UdpEndpointTable::Endpoint(number);
     ASSERT_NE(endpoint, nullptr);
-    EXPECT_EQ(endpoint->m_ownerWindow, m_window.Handle());
+    EXPECT_EQ(endpoint->m_readiness, &m_window.Readiness());
     EXPECT_EQ(endpoint->m_notifyMessage, kOtherMessage);
     EXPECT_EQ(endpoint->m_peerPort, 916);
     EXPECT_EQ(endpoint->m_peerAddress, 0u);
@@ -116,16 +118,16 @@ TEST_F(TableTest, OpenRecordsOwnerMessageAndDetectionPort)
 TEST_F(TableTest, OpenWithoutAWindowLeavesNoHalfMadeEndpoint)
 {
     ASSERT_EQ(UdpEndpointTable::Startup(), 1);
-    EXPECT_EQ(UdpEndpointTable::Open(nullptr, kOtherMessage), 0);
+    EXPECT_EQ(UdpEndpointTable::Open(g_noWindow, kOtherMessage), 0);
     EXPECT_EQ(UdpEndpointTable::LastError(), WSAEINVAL) << "the sockets library's code";
     EXPECT_EQ(UdpEndpointTable::Endpoint(1), nullptr);
-    EXPECT_EQ(UdpEndpointTable::Open(m_window.Handle(), kOtherMessage), 1) << "the slot stayed free";
+    EXPECT_EQ(UdpEndpointTable::Open(m_window.Readiness(), kOtherMessage), 1) << "the slot stayed free";
 }
 
 TEST_F(TableTest, InvalidOpcodeSendsNothingAndLeavesPacketAndRecordAlone)
 {
     ASSERT_EQ(UdpEndpointTable::Startup(), 1);
-    int number = UdpEndpointTable::Open(m_window.Handle(), kOtherMessage);
+    int number = UdpEndpointTable::Open(m_window.Readiness(), kOtherMessage);
     DiscoveryPacket packet;
     std::memset(packet.bytes, 0x77, sizeof packet.bytes);
     EXPECT_EQ(UdpEndpointTable::SendPacket(number, 4, 1000, packet), 0);
@@ -137,8 +139,8 @@ TEST_F(TableTest, InvalidOpcodeSendsNothingAndLeavesPacketAndRecordAlone)
 TEST_F(TableTest, ReopenCarriesPeerPortAndLastDatagramToTheLowestFreeNumber)
 {
     ASSERT_EQ(UdpEndpointTable::Startup(), 1);
-    ASSERT_EQ(UdpEndpointTable::Open(m_window.Handle(), kOtherMessage), 1);
-    ASSERT_EQ(UdpEndpointTable::Open(m_window.Handle(), kOtherMessage), 2);
+    ASSERT_EQ(UdpEndpointTable::Open(m_window.Readiness(), kOtherMessage), 1);
+    ASSERT_EQ(UdpEndpointTable::Open(m_window.Readiness(), kOtherMessage), 2);
     ASSERT_EQ(UdpEndpointTable::Close(1), 1);
     ASSERT_EQ(UdpEndpointTable::SetPeer(2, Address("127.0.0.1")), 1);
     DiscoveryPacket packet;
@@ -146,7 +148,7 @@ TEST_F(TableTest, ReopenCarriesPeerPortAndLastDatagramToTheLowestFreeNumber)
     ASSERT_EQ(UdpEndpointTable::SendPacket(2, OP_DISCOVER, 1000, packet), 1);
     const UdpEndpoint before = *UdpEndpointTable::Endpoint(2);
 
-    int reopened = UdpEndpointTable::Reopen(m_window.Handle(), WM_DETECT_NOTIFY, 2);
+    int reopened = UdpEndpointTable::Reopen(m_window.Readiness(), WM_DETECT_NOTIFY, 2);
     ASSERT_EQ(reopened, 1) << "not necessarily the old number";
     EXPECT_EQ(UdpEndpointTable::Endpoint(2), nullptr);
     const UdpEndpoint* after = UdpEndpointTable::Endpoint(reopened);

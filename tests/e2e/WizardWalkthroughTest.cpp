@@ -4,9 +4,9 @@
 // firewall (tests/support/lab/PcFirewall.h). Saves a screenshot of every step
 // when FWU_SCREENSHOT_DIR names a folder (the demo uses this).
 #include "frame/CMainWizardDlg.h"
-#include "app/CUpgradeApp.h"
-#include "app/UpgradeContext.h"
 #include "detect/UdpEndpointTable.h"
+#include "state/CUpgradeApp.h"
+#include "state/UpgradeContext.h"
 #include "platform/Clock.h"
 #include "platform/kernel/Paths.h"
 #include "platform/testing/Testing.h"

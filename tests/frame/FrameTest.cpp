@@ -1,7 +1,7 @@
 // The page host through real windows: creation on first display, Back and
 // Next routing through the hooks, refusals, the cancel walk, the message file path.
 #include "frame/CSkinDialog.h"
-#include "app/UpgradeContext.h"
+#include "state/UpgradeContext.h"
 #include "platform/kernel/Paths.h"
 #include "platform/testing/Testing.h"
 

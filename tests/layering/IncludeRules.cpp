@@ -58,7 +58,11 @@ struct FileContext {
             Report(line, "includes " + header + ", which lies in no declared platform area");
             return;
         }
-        if (folder != "platform" || target == area)
+        if (folder != "platform") {
+            CheckPlatformFromProgram(line, header, target);
+            return;
+        }
+        if (target == area)
             return;
         const Area* own = rules.Find(area);
         for (const auto& use : own->uses)
@@ -68,6 +72,33 @@ struct FileContext {
             Report(line, "includes " + header + " of area " + target + ", which is above area " + area);
         else
             Report(line, "includes " + header + " of area " + target + ", which area " + area +
+                             " does not declare (it uses " + Joined(own->uses) + ")");
+    }
+
+    // A folder declared on the windowless platform may include only its areas.
+    void CheckPlatformFromProgram(int line, const std::string& header, const std::string& target)
+    {
+        const Folder* own = rules.FindFolder(folder);
+        if (!own || !own->coreOnly || rules.coreAreas.count(target))
+            return;
+        std::vector<std::string> core(rules.coreAreas.begin(), rules.coreAreas.end());
+        Report(line, "includes " + header + " of area " + target + ", but folder " + folder +
+                         " stands on the windowless platform (" + Joined(core) + ")");
+    }
+
+    // Between the program's own folders: only what the folder declares.
+    void CheckProgramInclude(int line, const std::string& header, const std::string& target)
+    {
+        const Folder* own = rules.FindFolder(folder);
+        if (!own || target == folder)
+            return;
+        for (const auto& use : own->uses)
+            if (use == target)
+                return;
+        if (rules.FolderReaches(target, folder))
+            Report(line, "includes " + header + " of folder " + target + ", which is above folder " + folder);
+        else
+            Report(line, "includes " + header + " of folder " + target + ", which folder " + folder +
                              " does not declare (it uses " + Joined(own->uses) + ")");
     }
 
@@ -95,6 +126,8 @@ struct FileContext {
                 Report(line, "includes " + header + " of the program's own code, which sits above the platform");
             else if (separate)
                 Report(line, "includes " + header + "; " + folder + " shares no code with the program");
+            else if (rules.systemFolders.count(folder))
+                CheckProgramInclude(line, header, first);
         } else if (std::string family = ForeignFamily(header); !family.empty()) {
             CheckForeignInclude(line, header, family);
         }
@@ -109,6 +142,35 @@ const Area* Rules::Find(const std::string& name) const
         if (a.name == name)
             return &a;
     return nullptr;
+}
+
+const Folder* Rules::FindFolder(const std::string& name) const
+{
+    for (const auto& f : folders)
+        if (f.name == name)
+            return &f;
+    return nullptr;
+}
+
+bool Rules::FolderReaches(const std::string& upper, const std::string& lower) const
+{
+    std::vector<std::string> todo{upper};
+    std::set<std::string> seen;
+    while (!todo.empty()) {
+        std::string name = todo.back();
+        todo.pop_back();
+        if (!seen.insert(name).second)
+            continue;
+        const Folder* f = FindFolder(name);
+        if (!f)
+            continue;
+        for (const auto& use : f->uses) {
+            if (use == lower)
+                return true;
+            todo.push_back(use);
+        }
+    }
+    return false;
 }
 
 bool Rules::Reaches(const std::string& upper, const std::string& lower) const
@@ -161,6 +223,18 @@ Rules ReadRules(const std::string& text)
             rules.sources[words[1]].insert(words.begin() + 2, words.end());
         } else if (words[0] == "face" && words.size() == 3) {
             rules.faces[words[1]] = words[2];
+        } else if (words[0] == "folder") {
+            // folder NAME uses [FOLDER...] platform core|all
+            if (words.size() < 5 || words[2] != "uses" || words[words.size() - 2] != "platform")
+                fail();
+            const std::string& platform = words.back();
+            if (platform != "core" && platform != "all")
+                fail();
+            Folder f{words[1], {words.begin() + 3, words.end() - 2}, platform == "core"};
+            rules.folders.push_back(f);
+            rules.systemFolders.insert(f.name);
+        } else if (words[0] == "core" && words.size() >= 2) {
+            rules.coreAreas.insert(words.begin() + 1, words.end());
         } else if (words[0] == "system" && words.size() >= 2) {
             rules.systemFolders.insert(words.begin() + 1, words.end());
         } else if (words[0] == "separate" && words.size() >= 2) {

@@ -1,7 +1,9 @@
 // The include rules of the source tree: which platform area a file belongs
-// to, which areas it may include, and where Qt and libcurl headers may appear.
-// The rules come from the table platform/CMakeLists.txt writes from the
-// areas' declarations, so a new file or area needs no change here.
+// to, which areas it may include, which of the program's own folders a
+// program file may include and which platform areas it may stand on, and
+// where Qt and libcurl headers may appear. The rules come from the table the
+// build writes from the areas' and the folders' declarations, so a new file,
+// area or folder needs no change here.
 #pragma once
 
 #include <map>
@@ -17,16 +19,27 @@ struct Area {
     std::set<std::string> wraps;    // "Qt", "libcurl"
 };
 
+// One of the program's own folders, as declared with fwu_program_folder.
+struct Folder {
+    std::string name;
+    std::vector<std::string> uses; // direct uses only
+    bool coreOnly = false;         // may include only the windowless platform areas
+};
+
 struct Rules {
     std::vector<Area> areas;                       // bottom to top, as declared
     std::map<std::string, std::string> faces;      // "Clock.h" -> "clock"
     std::set<std::string> systemFolders;           // the program's own code
+    std::vector<Folder> folders;                   // bottom to top, as declared
+    std::set<std::string> coreAreas;               // the windowless platform areas
     std::set<std::string> separateFolders;         // tools: nothing of the program
     std::map<std::string, std::set<std::string>> sources; // area -> its listed .cpp files
 
     const Area* Find(const std::string& name) const;
     // True when `upper` reaches `lower` through declared uses.
     bool Reaches(const std::string& upper, const std::string& lower) const;
+    const Folder* FindFolder(const std::string& name) const;
+    bool FolderReaches(const std::string& upper, const std::string& lower) const;
 };
 
 // Reads the table; throws std::runtime_error naming the line it cannot read.

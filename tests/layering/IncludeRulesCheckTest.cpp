@@ -15,8 +15,15 @@ area gdi uses win32 kernel wraps Qt
 area inet uses win32 kernel wraps libcurl
 area user uses win32 gdi wraps Qt
 face afxwin.h user
+face afxcore.h kernel
 sources gdi Blit.cpp Text.cpp
-system app skin
+core win32 kernel inet
+folder detect uses platform core
+folder cli uses detect platform core
+folder skin uses platform all
+folder state uses skin platform all
+folder frame uses skin state platform all
+folder app uses skin state frame platform all
 separate tools
 )";
 
@@ -81,6 +88,18 @@ INSTANTIATE_TEST_SUITE_P(
         Row{"QtInTool", "tools/sim/main.cpp", "#include <QImage>", ""},
         Row{"QtInTests", "tests/gui/Probe.cpp", "#include <QWidget>", ""},
         Row{"StandardHeader", "app/CUpgradeApp.cpp", "#include <vector>", ""},
+        Row{"DeclaredFolder", "frame/CWizardPage.cpp", "#include \"state/UpgradeContext.h\"", ""},
+        Row{"FolderBelowThroughOthers", "app/CUpgradeApp.cpp", "#include \"skin/CSkinLabel.h\"", ""},
+        Row{"FolderAbove", "frame/CMainWizardDlg.cpp", "#include \"app/CUpgradeApp.h\"", "which is above folder frame"},
+        Row{"FolderAboveThroughOthers", "skin/CSkinLabel.cpp", "#include \"frame/WarningBox.h\"",
+            "which is above folder skin"},
+        Row{"SideFolderNotDeclared", "detect/DetectionProcedure.cpp", "#include \"skin/CSkinLabel.h\"",
+            "which folder detect does not declare (it uses none)"},
+        Row{"CoreFolderOnCoreArea", "detect/UdpEndpointTable.cpp", "#include \"platform/win32/winsock.h\"", ""},
+        Row{"CoreFolderOnCoreFace", "cli/main.cpp", "#include \"platform/afxcore.h\"", ""},
+        Row{"CoreFolderOnWindowArea", "cli/main.cpp", "#include \"platform/afxwin.h\"",
+            "folder cli stands on the windowless platform"},
+        Row{"WizardFolderOnWindowArea", "state/UpgradeContext.h", "#include \"platform/afxwin.h\"", ""},
         Row{"QuestionableButNotQt", "app/CUpgradeApp.cpp", "#include \"Quirks.h\"", ""}),
     [](const ::testing::TestParamInfo<Row>& info) { return std::string(info.param.name); });
 
@@ -113,7 +132,15 @@ TEST(ReadRules, ReadsAreasInOrderWithUsesAndWrappedLibraries)
     EXPECT_EQ(rules.areas[3].wraps, (std::set<std::string>{"libcurl"}));
     EXPECT_EQ(rules.faces.at("afxwin.h"), "user");
     EXPECT_EQ(rules.sources.at("gdi"), (std::set<std::string>{"Blit.cpp", "Text.cpp"}));
-    EXPECT_EQ(rules.systemFolders, (std::set<std::string>{"app", "skin"}));
+    EXPECT_EQ(rules.systemFolders, (std::set<std::string>{"app", "cli", "detect", "frame", "skin", "state"}));
+    ASSERT_EQ(rules.folders.size(), 6u);
+    EXPECT_EQ(rules.folders[1].name, "cli");
+    EXPECT_EQ(rules.folders[1].uses, (std::vector<std::string>{"detect"}));
+    EXPECT_TRUE(rules.folders[1].coreOnly);
+    EXPECT_FALSE(rules.folders[2].coreOnly);
+    EXPECT_EQ(rules.coreAreas, (std::set<std::string>{"win32", "kernel", "inet"}));
+    EXPECT_TRUE(rules.FolderReaches("app", "skin"));
+    EXPECT_FALSE(rules.FolderReaches("skin", "app"));
     EXPECT_TRUE(rules.Reaches("user", "kernel"));
     EXPECT_FALSE(rules.Reaches("kernel", "user"));
 }

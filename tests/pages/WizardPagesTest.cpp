@@ -2,8 +2,8 @@
 // real windows: the frame on each page, navigation, the language codes, the
 // login check, the verify page's texts and the exit button.
 #include "frame/CMainWizardDlg.h"
-#include "app/CUpgradeApp.h"
-#include "app/UpgradeContext.h"
+#include "state/CUpgradeApp.h"
+#include "state/UpgradeContext.h"
 #include "frame/WizardMessages.h"
 #include "pages/CExitPage.h"
 #include "pages/CLanguagePage.h"

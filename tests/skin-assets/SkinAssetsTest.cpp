@@ -3,6 +3,7 @@
 // and the properties that type needs, every picture file named exists and is
 // a bitmap the program's loader reads, and the message file and sample files
 // are in place.
+#include "skin/SkinKeys.h"
 #include "tests/skin-assets/SimpleIni.h"
 
 #include <gtest/gtest.h>
@@ -43,37 +44,21 @@ struct Control {
 
 void PrintTo(const Control& c, std::ostream* out) { *out << c.section << " " << c.key << " (" << TypeName(c.kind) << ")"; }
 
-// Every (section, key) that a window of the wizard applies, with its type.
+// Every (section, key) that a window of the wizard applies, with its type:
+// the windows' own tables (skin/keys), each pair once.
 const std::vector<Control>& RequiredControls() {
     static const std::vector<Control> table = [] {
         std::vector<Control> t;
-        const auto labels = [&t](const char* section, int count) {
-            for (int i = 1; i <= count; ++i) t.push_back({section, "Label" + std::to_string(i), Kind::Static});
-        };
-        t.push_back({"DialogMain", "Background", Kind::Bitmap});
-        t.push_back({"DialogMain", "background_nothing", Kind::Bitmap});
-        labels("DialogMain", 4);
-        for (const char* key : {"Exit", "Back", "Next", "Upgrade", "LangExit", "Next1", "Start", "Exit2"})
-            t.push_back({"Control", key, Kind::Button});
-        t.push_back({"Language", "Background", Kind::Bitmap});
-        labels("Language", 6);
-        t.push_back({"FWInfo", "Background", Kind::Bitmap});
-        labels("FWInfo", 11);
-        t.push_back({"Login", "Background", Kind::Bitmap});
-        labels("Login", 5);
-        t.push_back({"Verify", "Background", Kind::Bitmap});
-        labels("Verify", 9);
-        t.push_back({"Upload", "Background", Kind::Bitmap});
-        labels("Upload", 2);
-        t.push_back({"UpgradeLang", "Background", Kind::Bitmap});
-        labels("UpgradeLang", 2);
-        for (const char* key : {"Upgrade", "Exit", "Detect"}) t.push_back({"UpgradeLang", key, Kind::Button});
-        t.push_back({"Exit", "Background", Kind::Bitmap});
-        labels("Exit", 5);
-        for (const char* key : {"Background1", "Background2", "Background3", "Background4"})
-            t.push_back({"Action", key, Kind::Bitmap});
-        for (const char* key : {"FindDevice", "SetupDevice", "CheckInternet", "Upgrade"})
-            t.push_back({"Action", key, Kind::Static});
+        std::set<std::pair<std::string, std::string>> seen;
+        for (const SkinWindow& window : SkinWindows()) {
+            for (const SkinKey& entry : window.keys) {
+                if (!seen.insert({entry.section, entry.key}).second) continue;
+                Kind kind = entry.kind == SkinKind::Bitmap  ? Kind::Bitmap
+                            : entry.kind == SkinKind::Label ? Kind::Static
+                                                            : Kind::Button;
+                t.push_back({entry.section, entry.key, kind});
+            }
+        }
         return t;
     }();
     return table;

@@ -2,7 +2,7 @@
 // the tick its rule names after the action's flag went up, a new popup waits
 // for its own action, and a popup given an action's own flags closes by
 // those alone.
-#include "app/UpgradeContext.h"
+#include "state/UpgradeContext.h"
 #include "pages/CActionPopup.h"
 #include "platform/Clock.h"
 #include "tests/upload/UploadTestSupport.h"

@@ -3,7 +3,7 @@
 // authorization line, progress, each reply status, reads that fail after the
 // request went out, and the upload page driving a real worker.
 #include "tests/support/Base64Decode.h"
-#include "app/UpgradeContext.h"
+#include "state/UpgradeContext.h"
 #include "frame/WizardMessages.h"
 #include "pages/CUploadPage.h"
 #include "platform/kernel/Paths.h"
@@ -59,7 +59,7 @@ protected:
         std::strcpy(UpgradeContext.deviceIpText, "127.0.0.1");
         std::strcpy(UpgradeContext.password, "password");
         ASSERT_TRUE(status.Create(4801, nullptr));
-        UploadState.pageWindow = status.m_hWnd;
+        ReportUploadTo(status.m_hWnd);
     }
 
     void TearDown() override
@@ -73,7 +73,7 @@ protected:
     // Runs the worker as the page starts it, until its final notification.
     void Upload(const char* firmwareName, const char* password = "password")
     {
-        ASSERT_TRUE(FillUploadJob(UploadJob, firmwareName, "127.0.0.1", password));
+        ASSERT_TRUE(FillUploadJob(UploadJob, firmwareName, "127.0.0.1", UpgradeContext.userName, password));
         HANDLE thread = CreateThread(nullptr, 0, UploadWorker, &UploadJob, 0, nullptr);
         ASSERT_NE(thread, nullptr);
         ASSERT_TRUE(platform::testing::WaitUntil([&] { return status.Finished(); }, 60000));

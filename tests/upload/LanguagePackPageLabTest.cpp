@@ -6,7 +6,7 @@
 // time, so the 20-second first search and the popups' ticks pass quickly.
 // The races between the search, the worker and the Upgrade popup run on the
 // stepped clock, driven from inside the popups' own loops.
-#include "app/UpgradeContext.h"
+#include "state/UpgradeContext.h"
 #include "frame/WizardMessages.h"
 #include "detect/UdpEndpointTable.h"
 #include "pages/CUpgradeLangPage.h"

@@ -2,7 +2,7 @@
 // verdict table, a reply without a marker accepted only with a success
 // status, compressed replies judged after decoding, and the flags that close
 // the busy popup.
-#include "app/UpgradeContext.h"
+#include "state/UpgradeContext.h"
 #include "platform/Clock.h"
 #include "tests/support/http/ScriptedHttpServer.h"
 #include "tests/upload/UploadTestSupport.h"
@@ -57,7 +57,8 @@ protected:
         attempt->m_packSize = sizeof(kPack) - 1;
         attempt->m_packData.reset(new BYTE[attempt->m_packSize]);
         std::memcpy(attempt->m_packData.get(), kPack, attempt->m_packSize);
-        attempt->m_hVerdictOwner = owner.m_hWnd;
+        reports.SetOwner(owner.m_hWnd);
+        attempt->m_observer = &reports;
         EXPECT_TRUE(StartLanguagePackWorker(attempt));
     }
 
@@ -70,6 +71,7 @@ protected:
         attempt->Join();
     }
 
+    PageLanguagePackObserver reports;
     std::string Url() const { return "http://127.0.0.1:" + std::to_string(server.Port()) + "/upload_lang.cgi"; }
 
     ScriptedHttpServer server{{}, 0, OffScript::RepeatLast};

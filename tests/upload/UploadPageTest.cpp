@@ -2,7 +2,7 @@
 // (clamping, an empty image, images beyond 32-bit arithmetic), its answer to
 // each final notification, and every way its start can fail before anything
 // reaches the network.
-#include "app/UpgradeContext.h"
+#include "state/UpgradeContext.h"
 #include "frame/WizardMessages.h"
 #include "pages/CUploadPage.h"
 #include "platform/Clock.h"

@@ -1,8 +1,9 @@
 #include "tests/upload/UploadTestSupport.h"
 
-#include "app/CUpgradeApp.h"
+#include "state/CUpgradeApp.h"
 #include "frame/WizardMessages.h"
 #include "platform/kernel/Paths.h"
+#include "pages/UploadReports.h"
 #include "upload/UploadState.h"
 
 #include <filesystem>
@@ -149,6 +150,13 @@ std::string ReadWholeFile(const std::string& hostPath)
     std::ostringstream bytes;
     bytes << in.rdbuf();
     return bytes.str();
+}
+
+void ReportUploadTo(HWND window)
+{
+    static WindowUploadObserver reports;
+    reports.SetWindow(window);
+    UploadState.observer = &reports;
 }
 
 } // namespace uploadtest

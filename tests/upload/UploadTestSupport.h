@@ -3,6 +3,7 @@
 // for the upload page; a recorder of message boxes; a scratch folder.
 #pragma once
 
+#include "pages/UploadReports.h"
 #include "platform/afxwin.h"
 #include "platform/testing/Testing.h"
 
@@ -43,6 +44,10 @@ public:
 };
 
 void RegisterTestTemplates();
+
+// The firmware worker's reports go to `window` as WM_UPLOAD_STATUS, as the
+// upload page has them.
+void ReportUploadTo(HWND window);
 // Points the settings loader at the shipped English.ini beside the test.
 void LoadShippedSkin();
 

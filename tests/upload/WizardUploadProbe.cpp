@@ -11,8 +11,8 @@
 // the press (the kernel's high-water mark, reset there), and the longest
 // answer is the longest time the user-interface thread took to answer a
 // message posted to the main window every 5 ms during the upload.
-#include "app/CUpgradeApp.h"
-#include "app/UpgradeContext.h"
+#include "state/CUpgradeApp.h"
+#include "state/UpgradeContext.h"
 #include "frame/CMainWizardDlg.h"
 #include "frame/WizardMessages.h"
 #include "platform/Startup.h"

@@ -10,8 +10,10 @@
 #include "tools/skin-gen/LayoutCheck.h"
 #include "tools/skin-gen/SceneLayout.h"
 #include "tools/skin-gen/SceneRenderer.h"
+#include "tools/skin-gen/SkinKeyTables.h"
 #include "tools/skin-gen/SkinScenes.h"
 
+#include <algorithm>
 #include <QDir>
 #include <QGuiApplication>
 
@@ -47,10 +49,17 @@ int main(int argc, char** argv) {
         }
         skingen::RenderScene(scene, layout, outlines).save(out.filePath(scene.name + ".png"));
     }
-    const QVector<skingen::SkinKey> buttons = {
-        {"Control", "Exit"},     {"Control", "Back"},      {"Control", "Next"},       {"Control", "Upgrade"},
-        {"Control", "LangExit"}, {"Control", "Next1"},     {"Control", "Start"},      {"Control", "Exit2"},
-        {"UpgradeLang", "Upgrade"}, {"UpgradeLang", "Exit"}, {"UpgradeLang", "Detect"}};
+    // Every button of every window's table, once.
+    QVector<skingen::SkinKey> buttons;
+    for (const char* window : {"DialogMain", "Language", "FWInfo", "Exit", "UpgradeLang"}) {
+        for (const skingen::SkinKeyRow& row : skingen::ReadSkinKeyTable(window)) {
+            if (row.kind != QLatin1String("Button")) continue;
+            const bool known = std::any_of(buttons.begin(), buttons.end(), [&](const skingen::SkinKey& b) {
+                return b.section == row.section && b.key == row.key;
+            });
+            if (!known) buttons.push_back({row.section, row.key});
+        }
+    }
     skingen::RenderButtonStates(buttons, ini, root).save(out.filePath("buttons.png"));
     std::printf("%d layout fault(s)\n", faults);
     return faults == 0 ? 0 : 1;

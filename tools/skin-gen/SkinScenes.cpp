@@ -1,5 +1,7 @@
 #include "tools/skin-gen/SkinScenes.h"
 
+#include "tools/skin-gen/SkinKeyTables.h"
+
 namespace skingen {
 namespace {
 
@@ -44,6 +46,14 @@ Scene DataEntryPage(const QString& name, const QString& section, const QString& 
     return s;
 }
 
+// The buttons of a window's table, with their sections.
+QVector<SkinKey> ButtonsOf(const QString& window) {
+    QVector<SkinKey> buttons;
+    for (const SkinKeyRow& row : ReadSkinKeyTable(window))
+        if (row.kind == QLatin1String("Button")) buttons.push_back({row.section, row.key});
+    return buttons;
+}
+
 Scene Popup(const QString& labelKey, int frame) {
     Scene s;
     s.name = QStringLiteral("popup-%1-%2").arg(labelKey.toLower()).arg(frame);
@@ -58,14 +68,14 @@ QVector<Scene> BuildScenes() {
     QVector<Scene> scenes;
 
     Scene language = FramedPage("1-language", "Language");
-    language.labels = {"Label1", "Label2", "Label3", "Label4", "Label5", "Label6"};
-    language.buttons = {{"Control", "LangExit"}, {"Control", "Next1"}};
+    language.labels = KeysOfKind("Language", "Label");
+    language.buttons = ButtonsOf("Language");
     language.controls = {{"language list", FromDialogUnits(99, 93, 48, 14), "EN"}};
     scenes << language;
 
     Scene fwinfo = FramedPage("2-fwinfo", "FWInfo");
-    for (int i = 1; i <= 11; ++i) fwinfo.labels << QStringLiteral("Label%1").arg(i);
-    fwinfo.buttons = {{"Control", "LangExit"}, {"Control", "Start"}};
+    fwinfo.labels = KeysOfKind("FWInfo", "Label");
+    fwinfo.buttons = ButtonsOf("FWInfo");
     scenes << fwinfo;
     Scene fwinfoFound = fwinfo;
     fwinfoFound.name = "2-fwinfo-found";
@@ -73,19 +83,19 @@ QVector<Scene> BuildScenes() {
     scenes << fwinfoFound;
 
     Scene login = DataEntryPage("3-login", "Login", "Next");
-    login.labels = {"Label1", "Label2", "Label3", "Label4", "Label5"};
+    login.labels = KeysOfKind("Login", "Label");
     login.controls = {{"IP address", FromDialogUnits(160, 109, 103, 15), "192 . 168 . 1 . 1"},
                       {"user name", FromDialogUnits(159, 143, 103, 14), "admin"},
                       {"password", FromDialogUnits(160, 176, 103, 14), "********"}};
     scenes << login;
 
     Scene verify = DataEntryPage("4-verify", "Verify", "Upgrade");
-    for (int i = 1; i <= 9; ++i) verify.labels << QStringLiteral("Label%1").arg(i);
+    verify.labels = KeysOfKind("Verify", "Label");
     verify.runtimeTexts = {{"Label6", "1.00.0123"}, {"Label8", "255.255.255.255"}};
     scenes << verify;
 
     Scene upload = DataEntryPage("5-upload", "Upload", "");
-    upload.labels = {"Label1", "Label2"};
+    upload.labels = KeysOfKind("Upload", "Label");
     upload.controls = {{"progress bar", FromDialogUnits(60, 120, 305, 12), ""}};
     scenes << upload;
 
@@ -103,8 +113,8 @@ QVector<Scene> BuildScenes() {
     scenes << langFailed;
 
     Scene exit = FramedPage("7-exit", "Exit");
-    exit.labels = {"Label1", "Label2", "Label3", "Label4", "Label5"};
-    exit.buttons = {{"Control", "Exit2"}};
+    exit.labels = KeysOfKind("Exit", "Label");
+    exit.buttons = ButtonsOf("Exit");
     scenes << exit;
 
     for (const char* kind : {"FindDevice", "SetupDevice", "CheckInternet", "Upgrade"})

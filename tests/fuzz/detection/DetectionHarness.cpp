@@ -1,8 +1,8 @@
 #include "tests/fuzz/detection/DetectionHarness.h"
 
-#include "app/UpgradeContext.h"
+#include "state/UpgradeContext.h"
 #include "detect/DetectionMessages.h"
-#include "detect/DetectionProcedure.h"
+#include "pages/PageDetection.h"
 #include "detect/UdpEndpointTable.h"
 #include "platform/Clock.h"
 #include "platform/afxwin.h"
@@ -50,9 +50,8 @@ public:
             parameters.languageByte = &m_languageByte;
             parameters.deviceAddress = m_deviceAddress;
             parameters.deviceId = m_deviceId;
-            parameters.firmwareBuild = &UpgradeContext.firmwareBuild;
         }
-        m_detection = std::make_unique<DetectionProcedure>(*this, parameters);
+        m_detection = std::make_unique<PageDetection>(*this, parameters, PageDetectionScreen{nullptr, &UpgradeContext.firmwareBuild});
     }
 
     const BYTE* DeviceAddress() const { return m_languagePack ? UpgradeContext.deviceAddress : m_deviceAddress; }
@@ -61,7 +60,7 @@ public:
         return static_cast<BYTE>((m_languagePack ? UpgradeContext.languageIndex : m_languageByte) & 0xFF);
     }
 
-    std::unique_ptr<DetectionProcedure> m_detection;
+    std::unique_ptr<PageDetection> m_detection;
     std::int32_t m_languageByte = 1;
 
 protected:

@@ -1,7 +1,7 @@
 #include "tests/fuzz/skin/SkinHarness.h"
 
 #include "frame/CMainWizardDlg.h"
-#include "app/CUpgradeApp.h"
+#include "state/CUpgradeApp.h"
 #include "pages/CExitPage.h"
 #include "pages/CFirmwareInfoPage.h"
 #include "pages/CLanguagePage.h"

@@ -2,7 +2,7 @@
 // datagram sockets that bind, send and receive without any network, and read
 // notifications that the test hands to the windows itself, one at a time, the
 // way the message loop would. It replaces platform/net/PosixSockets.cpp and
-// platform/net/ReadNotifier.cpp: link the object library fwu_fake_network
+// platform/netnotify/ReadNotifier.cpp: link the object library fwu_fake_network
 // into a test, and its definitions are taken before the platform library's,
 // so the sockets library and the program's datagram layer above it run
 // unchanged. Nothing here touches a real socket, so tests using it need no lab.

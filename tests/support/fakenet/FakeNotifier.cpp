@@ -1,6 +1,6 @@
 // Read notifications of the fake sockets: kept pending until the test hands
 // them to their windows, one message per arrival, re-armed by every read.
-#include "platform/net/ReadNotifier.h"
+#include "platform/netnotify/ReadNotifier.h"
 #include "platform/win32/WinsockErrors.h"
 #include "platform/win32/user.h"
 #include "tests/support/fakenet/FakeNetworkState.h"

@@ -1,8 +1,8 @@
 // The class library's files and file search.
 #pragma once
 
-#include "platform/afx/AfxObject.h"
-#include "platform/afx/CString.h"
+#include "platform/afxcore/AfxObject.h"
+#include "platform/afxcore/CString.h"
 
 #include <cstdint>
 

@@ -1,4 +1,4 @@
-#include "platform/net/ReadNotifier.h"
+#include "platform/netnotify/ReadNotifier.h"
 
 #include "platform/win32/WinsockErrors.h"
 #include "platform/win32/user.h"

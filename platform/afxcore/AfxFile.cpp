@@ -1,4 +1,4 @@
-#include "platform/afx/AfxFile.h"
+#include "platform/afxcore/AfxFile.h"
 
 #include "platform/kernel/Paths.h"
 #include "platform/win32/kernel.h"

@@ -1,8 +1,8 @@
 // The class library's linked lists. POSITION is an opaque cursor into the list.
 #pragma once
 
-#include "platform/afx/AfxObject.h"
-#include "platform/afx/CString.h"
+#include "platform/afxcore/AfxObject.h"
+#include "platform/afxcore/CString.h"
 
 #include <list>
 

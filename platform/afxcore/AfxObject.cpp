@@ -1,4 +1,4 @@
-#include "platform/afx/AfxObject.h"
+#include "platform/afxcore/AfxObject.h"
 
 const CRuntimeClass CObject::classCObject = {"CObject", static_cast<int>(sizeof(CObject)), nullptr};
 

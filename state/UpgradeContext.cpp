@@ -1,4 +1,4 @@
-#include "app/UpgradeContext.h"
+#include "state/UpgradeContext.h"
 
 UpgradeContextState UpgradeContext;
 

@@ -1,3 +1,3 @@
-#include "app/CUpgradeApp.h"
+#include "state/CUpgradeApp.h"
 
 CUpgradeApp* GetUpgradeApp() { return static_cast<CUpgradeApp*>(AfxGetApp()); }
