@@ -1,5 +1,6 @@
 // fwupgrade-cli discover: every router that answers within the time limit.
 #include "cli/CliRun.h"
+#include "cli/CliVoice.h"
 #include "cli/HiddenWindow.h"
 #include "cli/JsonText.h"
 #include "cli/RouterText.h"
@@ -65,14 +66,27 @@ CliRun RunDiscover(const CliOptions& options)
         return false;
     });
 
+    CliVoice voice(options);
     CliRun run;
     std::string error;
+    if (options.first)
+        voice.Step("listening for the first router to answer, up to %g s...", seconds);
+    else
+        voice.Step("listening for routers for %g s (--first stops at the first answer)...", seconds);
+    voice.Detail("discovery request to 255.255.255.255 port 916 from each of the first two local addresses, "
+                 "repeated every 5 s");
     if (!survey.Start(static_cast<std::uint32_t>(seconds * 1000), &error)) {
-        std::fprintf(stderr, "fwupgrade-cli: %s\n", error.c_str());
+        voice.Error("%s", error.c_str());
     } else {
-        platform::RunMessageLoopUntil([&] { return survey.IsFinished(); });
+        // With --first the survey's endpoints close with it, right after the answer.
+        platform::RunMessageLoopUntil(
+            [&] { return survey.IsFinished() || (options.first && !survey.Answers().empty()); });
     }
-    const std::vector<SurveyAnswer>& answers = survey.Answers();
+
+    std::vector<SurveyAnswer> answers = survey.Answers();
+    // One read can bring several answers; --first lists the one that came first.
+    if (options.first && answers.size() > 1)
+        answers.resize(1);
     run.exitCode = answers.empty() ? kExitRouterNotFound : kExitSuccess;
 
     std::string list;
@@ -92,7 +106,7 @@ CliRun RunDiscover(const CliOptions& options)
 
     if (!options.json) {
         if (answers.empty())
-            std::fprintf(stderr, "fwupgrade-cli: no router answered within %g s\n", seconds);
+            voice.Error("no router answered within %g s", seconds);
         else
             PrintTable(answers);
     }

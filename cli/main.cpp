@@ -16,7 +16,17 @@ constexpr char kProgramName[] = "fwupgrade-cli";
 
 const char* CommandName(CliCommand command)
 {
-    return command == CliCommand::Upgrade ? "upgrade" : command == CliCommand::Discover ? "discover" : "help";
+    switch (command) {
+    case CliCommand::Upgrade:
+        return "upgrade";
+    case CliCommand::Discover:
+        return "discover";
+    case CliCommand::Version:
+        return "version";
+    case CliCommand::Help:
+        break;
+    }
+    return "help";
 }
 
 // The procedures' message boxes become lines on standard error.
@@ -50,6 +60,10 @@ int main(int argc, char** argv)
     }
     if (options.command == CliCommand::Help) {
         std::fputs(CliUsage(options.helpFor).c_str(), stdout);
+        return kExitSuccess;
+    }
+    if (options.command == CliCommand::Version) {
+        std::fputs(CliVersionText().c_str(), stdout);
         return kExitSuccess;
     }
     platform::StartCommandLineProgram(kProgramName, ReportBox);
