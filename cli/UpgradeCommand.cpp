@@ -212,6 +212,7 @@ void Upgrade::DescribeLinks() const
         return;
     DWORD addresses[UdpEndpointTable::kMaxLocalAddresses] = {};
     int count = 0;
+    UdpEndpointTable::Startup();
     UdpEndpointTable::ListLocalAddresses(addresses, count);
     std::string links;
     for (int i = 0; i < count && i < 2; ++i)

@@ -18,9 +18,9 @@ std::string UploadFailureText(const UploadOutcome& outcome, const std::string& w
         return address + " cannot be reached (no route, or no device holds the address); " + what +
                " was not sent";
     case UploadFailure::Timeout:
-        return "the router at " + address + " stopped answering during " + what + " (timed out)";
+        return "the router at " + address + " stopped answering during the upload of " + what + " (timed out)";
     case UploadFailure::Reset:
-        return "the connection to " + address + " broke off during " + what;
+        return "the connection to " + address + " broke off during the upload of " + what;
     case UploadFailure::File:
         return "the file of " + what + " could not be read while it was sent";
     case UploadFailure::Other:
