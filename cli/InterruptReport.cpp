@@ -41,8 +41,16 @@ void OnInterrupt(int)
     case UpgradeStage::Firmware: {
         std::uint64_t size = g_interruptWatch.imageSize.load();
         std::uint64_t sent = g_interruptWatch.bytesSent.load();
+        // The request's own lines count too: past the image's size, every
+        // byte went and only the router's answer was missing.
+        if (sent >= size && size > 0) {
+            Put("fwupgrade-cli: interrupted after all ");
+            PutNumber(size);
+            Put(" bytes went out, before the router answered; it may not have taken the image\n");
+            break;
+        }
         Put("fwupgrade-cli: interrupted after ");
-        PutNumber(sent < size ? sent : size);
+        PutNumber(sent);
         Put(" of ");
         PutNumber(size);
         Put(" bytes; the router may not have the whole image\n");

@@ -51,7 +51,8 @@ int main(int argc, char** argv)
     const CliOptions& options = parsed.options;
     if (!parsed.error.empty()) {
         // Parsing stops at the first wrong word; --json may come after it.
-        bool json = options.json || std::find(words.begin(), words.end(), "--json") != words.end();
+        auto optionsEnd = std::find(words.begin(), words.end(), "--");
+        bool json = options.json || std::find(words.begin(), optionsEnd, "--json") != optionsEnd;
         if (json)
             std::printf("%s\n", BadArgumentsJson(CommandName(options.command), parsed.error).c_str());
         std::fprintf(stderr, "fwupgrade-cli: %s\n%s", parsed.error.c_str(),

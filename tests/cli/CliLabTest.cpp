@@ -583,26 +583,45 @@ TEST(UpgradeLabTerminal, CtrlCAtThePromptGivesTheEchoBack) {
 
 // Ctrl-C while the image is on its way: the bar's line ends, the program says
 // what went, and exits 130 without a signal's death.
-TEST(UpgradeLabTerminal, CtrlCMidUploadSaysWhatWasSent) {
+struct InterruptRow {
+  const char* name;
+  std::chrono::milliseconds after;  // after the bar first showed
+  const char* said;                 // the message, as a pattern
+};
+void PrintTo(const InterruptRow& row, std::ostream* os) { *os << row.name; }
+
+class InterruptLab : public ::testing::TestWithParam<InterruptRow> {};
+
+TEST_P(InterruptLab, CtrlCMidUploadSaysWhatWasSent) {
   FWU_REQUIRE_LAB();
   Sims sims;
   // The router holds its answer: the upload is still under way when Ctrl-C comes.
   ASSERT_NO_FATAL_FAILURE(sims.Start({{"--pass", kPassword, "--slow-ms", "10000"}}));
   WorkFolder folder;
-  TerminalResult result = RunCliOnTerminal(
-      {{"upgrade", "--image", kImage, "--router", lab::kRouterAddressA}, {{"FWUPGRADE_PASSWORD", kPassword}},
-       folder.Path()},
-      "\rfirmware [", "", true);
+  CliRun run{{"upgrade", "--image", kImage, "--router", lab::kRouterAddressA},
+             {{"FWUPGRADE_PASSWORD", kPassword}},
+             folder.Path()};
+  run.typeAfter = GetParam().after;
+  TerminalResult result = RunCliOnTerminal(run, "\rfirmware [", "", true);
   EXPECT_TRUE(result.promptSeen) << result.shown;
   EXPECT_FALSE(result.signalled) << result.shown;
   EXPECT_EQ(result.exitCode, 130) << result.shown;
-  std::smatch said;
-  ASSERT_TRUE(std::regex_search(result.shown, said,
-                                std::regex("%\r?\nfwupgrade-cli: interrupted after ([0-9]+) of 393280 bytes; the "
-                                           "router may not have the whole image\r?\n")))
+  // The terminal echoes the key as ^C; the bar's line ends before the message.
+  EXPECT_TRUE(std::regex_search(result.shown, std::regex(std::string("%(\\^C)?\r?\nfwupgrade-cli: interrupted after ") +
+                                                         GetParam().said + "\r?\n")))
       << result.shown;
-  EXPECT_LE(std::stoll(said[1]), 393280);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cli, InterruptLab,
+    ::testing::Values(
+        // At once: none, some or (on a fast link) all of it may have gone.
+        InterruptRow{"AsTheBarShows", std::chrono::milliseconds(0),
+                     "([0-9]+ of 393280 bytes; the router may not have the whole image|all 393280 bytes went out, "
+                     "before the router answered; it may not have taken the image)"},
+        InterruptRow{"WhileTheRouterHoldsItsAnswer", std::chrono::milliseconds(1500),
+                     "all 393280 bytes went out, before the router answered; it may not have taken the image"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // ---- bad arguments and files ------------------------------------------------------
 struct BadRow {
