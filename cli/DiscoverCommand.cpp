@@ -1,6 +1,7 @@
 // fwupgrade-cli discover: every router that answers within the time limit.
 #include "cli/CliRun.h"
 #include "cli/CliVoice.h"
+#include "cli/FirewallHint.h"
 #include "cli/HiddenWindow.h"
 #include "cli/JsonText.h"
 #include "cli/RouterText.h"
@@ -105,9 +106,10 @@ CliRun RunDiscover(const CliOptions& options)
     run.json = result.Text();
 
     if (!options.json) {
-        if (answers.empty())
+        if (answers.empty()) {
             voice.Error("no router answered within %g s", seconds);
-        else
+            PrintFirewallHint(stderr);
+        } else
             PrintTable(answers);
     }
     return run;

@@ -5,6 +5,7 @@
 #include "cli/CliRun.h"
 #include "cli/CliVoice.h"
 #include "cli/FileBytes.h"
+#include "cli/FirewallHint.h"
 #include "cli/HiddenWindow.h"
 #include "cli/InterruptReport.h"
 #include "cli/JsonText.h"
@@ -243,8 +244,11 @@ int Upgrade::FindRouter()
     parameters.discoveryStartFailureEndsSearch = true;
     parameters.setStartFailureIsQuiet = true;
     ProcedureResult found = RunDetectionProcedure(parameters, kFirstSearchDelayMs, TimeLimitMs(m_options));
-    if (!found.found)
-        return Fail(kExitRouterNotFound, "no router answered");
+    if (!found.found) {
+        int code = Fail(kExitRouterNotFound, "no router answered");
+        PrintFirewallHint(stderr);
+        return code;
+    }
     m_routerAddress = DottedAddress(found.deviceAddress);
     m_foundBy = "discovery";
     m_record = found.record;
@@ -352,10 +356,16 @@ int Upgrade::UploadLanguagePack()
     else
         m_voice.Step("looking for the router again for the language pack (%s)...", SearchLength().c_str());
     DescribeLinks();
+    // As the login page leaves the typed address: the search copies its
+    // requests there, so that the answer passes a firewall on this computer.
+    std::snprintf(UpgradeContext.deviceIpText, sizeof UpgradeContext.deviceIpText, "%s", m_routerAddress.c_str());
     ProcedureResult found = RunDetectionProcedure(
         LanguagePackDetection(), static_cast<UINT>(m_options.packDelaySeconds * 1000), TimeLimitMs(m_options));
-    if (!found.found)
-        return PackNotTaken("not-found", "not-found", "the router did not answer again for the language pack");
+    if (!found.found) {
+        int code = PackNotTaken("not-found", "not-found", "the router did not answer again for the language pack");
+        PrintFirewallHint(stderr);
+        return code;
+    }
     std::string address = DottedAddress(found.deviceAddress);
     if (address != m_routerAddress)
         return PackNotTaken("not-found", "not-found",

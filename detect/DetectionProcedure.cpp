@@ -6,6 +6,7 @@
 #include "detect/DeviceInfo.h"
 #include "detect/FirmwareVersion.h"
 #include "detect/ReplyAcceptance.h"
+#include "detect/RequestCopies.h"
 #include "detect/SequenceNumber.h"
 #include "detect/UdpEndpointTable.h"
 #include "frame/WarningBox.h"
@@ -29,6 +30,7 @@ DetectionParameters LanguagePackDetection()
     parameters.languageByte = &UpgradeContext.languageIndex;
     parameters.deviceAddress = UpgradeContext.deviceAddress;
     parameters.deviceId = UpgradeContext.deviceId;
+    parameters.routerAddressText = UpgradeContext.deviceIpText;
     parameters.discoveryStartFailureEndsSearch = true;
     parameters.setStartFailureIsQuiet = true;
     return parameters;
@@ -55,6 +57,7 @@ bool DetectionProcedure::Start(UINT startDelayMs)
     // close and reopen the new search's endpoint.
     m_page.KillTimer(IDT_DETECT_RETRY);
     m_page.KillTimer(IDT_DETECT_RESEND);
+    RememberKnownRouters();
     m_bDetected = false;
     Phase() = kPhaseDiscovery;
     m_page.SetTimer(IDT_DETECT_START, startDelayMs, nullptr);
@@ -147,7 +150,8 @@ void DetectionProcedure::OnResendTimer()
 {
     if (m_triesLeft > 0) {
         --m_triesLeft;
-        UdpEndpointTable::Resend(m_endpoint);
+        if (UdpEndpointTable::Resend(m_endpoint))
+            CopyDiscoveryRequest(m_endpoint, m_knownRouters);
         return;
     }
     GiveUp(IDT_DETECT_RESEND);
@@ -210,6 +214,7 @@ int DetectionProcedure::SendProbe()
         ShowCommunicationError();
         return 0;
     }
+    CopyDiscoveryRequest(m_endpoint, m_knownRouters);
     m_targetAddress = 0;
     return 1;
 }
@@ -274,7 +279,9 @@ void DetectionProcedure::SendSetRequest()
     if (!UdpEndpointTable::SendPacket(m_endpoint, OP_SET, m_sequence, m_packet)) {
         ShowCommunicationError();
         EndSearch();
+        return;
     }
+    CopyLastRequestTo(m_endpoint, AnsweringRouter());
 }
 
 LRESULT DetectionProcedure::OnSetReply(WPARAM, LPARAM)
@@ -312,6 +319,29 @@ void DetectionProcedure::ShowCommunicationError()
 void DetectionProcedure::EndSearch()
 {
     UpgradeContext.actionDone = 1;
+}
+
+void DetectionProcedure::RememberKnownRouters()
+{
+    m_knownRouters.clear();
+    if (m_parameters.routerAddressText) {
+        DWORD given = static_cast<DWORD>(inet_addr(m_parameters.routerAddressText));
+        if (given != INADDR_NONE)
+            m_knownRouters.push_back(given);
+    }
+    // A repeat clears the device information, so it is taken now.
+    DWORD found = AnsweringRouter();
+    if (found != 0)
+        m_knownRouters.push_back(found);
+}
+
+// The router's address as the accepted reply gave it: dotted order, which
+// is network order.
+DWORD DetectionProcedure::AnsweringRouter() const
+{
+    DWORD address = 0;
+    std::memcpy(&address, m_parameters.deviceAddress, sizeof address);
+    return address;
 }
 
 void DetectionProcedure::ClearDeviceInfo()

@@ -31,6 +31,12 @@
 // included) and UpgradeContext.actionDone = 1 whenever the search has ended,
 // found or not, which closes the busy popup.
 //
+// Firewalls: beside each broadcast, the same request goes to the gateway of
+// the endpoint's link and to the router's address when the page knows it
+// already; the set request also goes to the address the router answered
+// from (detect/RequestCopies.h). A router that answers both copies is taken
+// once, by the rules that ignore a second answer.
+//
 // Endpoints: a new start closes the endpoint the previous detection left
 // open, and the set phase closes the discovery endpoint it replaces, so
 // repeated detections never run the 16-slot table full. The endpoints still
@@ -41,6 +47,7 @@
 #include "platform/afxwin.h"
 
 #include <cstdint>
+#include <vector>
 
 class CSkinLabel;
 
@@ -71,6 +78,10 @@ struct DetectionParameters {
     CSkinLabel* versionLabel = nullptr;
     // Receives the router's firmware build when it answers.
     std::int32_t* firmwareBuild = nullptr;
+    // The router's address as the user gave it, dotted, read when a detection
+    // starts; every discovery request is copied there too. Null or not an
+    // address: no such copy.
+    const char* routerAddressText = nullptr;
     // When the start timer cannot open the discovery endpoint: the
     // communication error box is shown either way; true also ends the search
     // (UpgradeContext.actionDone = 1).
@@ -81,8 +92,9 @@ struct DetectionParameters {
 };
 
 // The language-pack page's parameters: everything lives in UpgradeContext
-// (detectionPhase, languageIndex, deviceAddress, deviceId), no version is
-// shown, and failures to start end the search so that the busy popup closes.
+// (detectionPhase, languageIndex, deviceAddress, deviceId, and the address
+// typed on the login page, deviceIpText), no version is shown, and failures
+// to start end the search so that the busy popup closes.
 DetectionParameters LanguagePackDetection();
 
 class DetectionProcedure {
@@ -134,6 +146,8 @@ private:
     std::int32_t& Phase() { return *m_parameters.phase; }
     BYTE LanguageCode() const { return static_cast<BYTE>(*m_parameters.languageByte & 0xFF); }
     void ClearDeviceInfo();
+    void RememberKnownRouters();
+    DWORD AnsweringRouter() const;
 
     CWnd& m_page;
     DetectionParameters m_parameters;
@@ -153,6 +167,10 @@ private:
     int m_targetIndex = -1;
     DWORD m_targetAddress = 0; // host byte order; 0 once a request has gone to it
     DeviceRecord m_deviceRecord{};
+    // Where discovery requests are copied besides the link's gateway (network
+    // order): the given address and the router found before, as they stood
+    // when the detection started.
+    std::vector<DWORD> m_knownRouters;
     bool m_bDetected = false;
     bool m_bSetAnswered = false;
 };

@@ -3,6 +3,7 @@
 #include "detect/DetectionMessages.h"
 #include "detect/DetectionRequests.h"
 #include "detect/ReplyAcceptance.h"
+#include "detect/RequestCopies.h"
 #include "detect/SequenceNumber.h"
 #include "detect/UdpEndpointTable.h"
 
@@ -59,7 +60,10 @@ bool RouterSurvey::Start(std::uint32_t timeLimitMs, std::string* error)
     int sent = 0;
     for (const Link& link : m_links) {
         UdpEndpointTable::SetPeer(link.endpoint, kBroadcastAddress);
-        sent += UdpEndpointTable::SendPacket(link.endpoint, OP_DISCOVER, m_sequence, m_packet) ? 1 : 0;
+        if (!UdpEndpointTable::SendPacket(link.endpoint, OP_DISCOVER, m_sequence, m_packet))
+            continue;
+        ++sent;
+        CopyDiscoveryRequest(link.endpoint, {});
     }
     if (sent == 0)
         return fail("the discovery request could not be sent");
@@ -73,8 +77,11 @@ void RouterSurvey::OnTimer(UINT_PTR timerId)
     if (m_finished)
         return;
     if (timerId == IDT_SURVEY_REPEAT) {
-        for (const Link& link : m_links)
-            UdpEndpointTable::Resend(link.endpoint); // the same bytes, the same sequence number
+        for (const Link& link : m_links) {
+            // The same bytes, the same sequence number.
+            if (UdpEndpointTable::Resend(link.endpoint))
+                CopyDiscoveryRequest(link.endpoint, {});
+        }
     } else if (timerId == IDT_SURVEY_END) {
         // What is already waiting still counts.
         OnReadNotify();

@@ -5,7 +5,9 @@
 // whole survey) to 255.255.255.255 from an endpoint on each of the links the
 // procedure uses (the first two local interface addresses, or one unbound
 // endpoint when the computer lists none), at once rather than one link after
-// the other, and repeats it every 5 seconds until the survey ends. Replies are
+// the other, and repeats it every 5 seconds until the survey ends. Each
+// request is also copied to its link's default gateway, as the procedure
+// copies it, so that a firewall on the computer lets the answers in. Replies are
 // taken by the procedure's acceptance rules; a router counts once per link,
 // however often it answers. No set request follows: the survey only asks.
 //

@@ -230,6 +230,34 @@ int UdpEndpointTable::Resend(int number)
     return SendRaw(number, endpoint->m_lastDatagram, endpoint->m_lastDatagramLength) != 0 ? 1 : 0;
 }
 
+int UdpEndpointTable::SendCopy(int number, DWORD address)
+{
+    UdpEndpoint* endpoint = Check(number);
+    if (!endpoint || endpoint->m_lastDatagramLength <= 0)
+        return 0;
+    sockaddr_in to = Ipv4(address, endpoint->m_peerPort);
+    int sent = sendto(endpoint->m_socket, reinterpret_cast<const char*>(endpoint->m_lastDatagram),
+                      endpoint->m_lastDatagramLength, 0, reinterpret_cast<const sockaddr*>(&to), sizeof to);
+    if (sent == SOCKET_ERROR) {
+        endpoint->m_lastError = WSAGetLastError();
+        return 0;
+    }
+    return 1;
+}
+
+int UdpEndpointTable::GetLocalAddress(int number, DWORD& address)
+{
+    UdpEndpoint* endpoint = Check(number);
+    if (!endpoint)
+        return 0;
+    sockaddr_in local{};
+    int length = sizeof local;
+    if (getsockname(endpoint->m_socket, reinterpret_cast<sockaddr*>(&local), &length) == SOCKET_ERROR)
+        return 0;
+    address = local.sin_addr.s_addr;
+    return 1;
+}
+
 int UdpEndpointTable::Receive(int number, BYTE* buffer, int size)
 {
     UdpEndpoint* endpoint = Check(number);

@@ -44,6 +44,12 @@ public:
     static int SendRaw(int number, const BYTE* bytes, int length);
     // Sends the last datagram again, same bytes, from the endpoint's socket.
     static int Resend(int number);
+    // Sends the last datagram, same bytes, from the endpoint's socket to
+    // `address` (network order) at the peer's port; the peer stays as it was.
+    static int SendCopy(int number, DWORD address);
+    // The local address the endpoint's socket is bound to (network order); 0
+    // while it is bound to any address.
+    static int GetLocalAddress(int number, DWORD& address);
     // Reads one datagram into the packet and returns its length, 0 when none
     // was read. The packet's bytes beyond the datagram are zeroed, so nothing
     // of the request or of an earlier datagram passes for part of this one.

@@ -44,6 +44,8 @@ BOOL CLanguagePage::OnInitDialog()
     m_languageCombo.AddString("EN");
     m_languageCombo.AddString("FR");
     m_languageCombo.SetCurSel(1);
+    // A screen reader names the list by the label the skin shows beside it.
+    m_languageCombo.SetLabelledBy(&m_label3);
     return TRUE;
 }
 

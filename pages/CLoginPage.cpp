@@ -39,6 +39,10 @@ BOOL CLoginPage::OnInitDialog()
     ui.ApplyLabel("Login", "Label3", &m_label3);
     ui.ApplyLabel("Login", "Label4", &m_label4);
     ui.ApplyLabel("Login", "Label5", &m_label5);
+    // A screen reader names each field by the label the skin shows beside it.
+    m_ipAddress.SetLabelledBy(&m_label3);
+    GetDlgItem(IDC_LOGIN_USER)->SetLabelledBy(&m_label4);
+    m_passwordEdit.SetLabelledBy(&m_label5);
     return TRUE;
 }
 

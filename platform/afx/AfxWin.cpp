@@ -2,6 +2,7 @@
 
 #include "platform/afx/AfxApp.h"
 #include "platform/afx/AfxGdi.h"
+#include "platform/qt/Accessibility.h"
 #include "platform/qt/Input.h"
 #include "platform/user/Dialogs.h"
 #include "platform/user/WindowHooks.h"
@@ -350,6 +351,8 @@ HICON CWnd::SetIcon(HICON icon, BOOL bigIcon)
 int CWnd::SetWindowRgn(HRGN region, BOOL redraw) { return ::SetWindowRgn(m_hWnd, region, redraw); }
 
 CWnd* CWnd::SetFocus() { return FromHandle(::SetFocus(m_hWnd)); }
+
+void CWnd::SetLabelledBy(CWnd* label) { platform::SetLabelledBy(m_hWnd, label ? label->m_hWnd : nullptr); }
 
 BOOL CWnd::UpdateData(BOOL bSaveAndValidate)
 {

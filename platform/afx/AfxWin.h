@@ -201,6 +201,9 @@ public:
     HICON SetIcon(HICON icon, BOOL bigIcon);
     int SetWindowRgn(HRGN region, BOOL redraw);
     CWnd* SetFocus();
+    // This layer's own: a screen reader names this field (edit, combo box,
+    // address control) by the label's text, which the dialog shows beside it.
+    void SetLabelledBy(CWnd* label);
     BOOL UpdateData(BOOL bSaveAndValidate = TRUE);
     virtual void DoDataExchange(class CDataExchange* pDX);
 

@@ -96,6 +96,8 @@ void Create(Window* w)
     for (int i = 0; i < 4; ++i) {
         auto* field = new Field(w->handle, w->widget);
         field->setFocusPolicy((w->style & WS_TABSTOP) && i == 0 ? Qt::StrongFocus : Qt::ClickFocus);
+        // The control as a whole is named by its label; a reader tells the fields apart.
+        field->setAccessibleName(QString("%1 of 4").arg(i + 1));
         state->fields[static_cast<std::size_t>(i)] = field;
         if (i > 0) {
             field->previous = state->fields[static_cast<std::size_t>(i - 1)];

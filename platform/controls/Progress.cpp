@@ -1,5 +1,6 @@
 // The progress bar: a track filled from the left in proportion to the position.
 #include "platform/controls/Controls.h"
+#include "platform/qt/Accessibility.h"
 #include "platform/qt/HostWidget.h"
 #include "platform/win32/commctrl.h"
 #include "platform/win32/gdi.h"
@@ -29,8 +30,10 @@ int SetPosition(Window* w, long long position)
     int previous = s.position;
     // Positions outside the range show as empty or full, as on the original.
     s.position = static_cast<int>(std::clamp<long long>(position, s.low, s.high));
-    if (s.position != previous)
+    if (s.position != previous) {
         InvalidateRect(w->handle, nullptr, TRUE);
+        AccessibleValueChanged(w, s.position);
+    }
     return previous;
 }
 
@@ -76,6 +79,10 @@ LRESULT ProgressProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam)
         return SetPosition(w, static_cast<int>(wParam));
     case PBM_GETPOS:
         return s.position;
+    case PBM_GETRANGE:
+        if (auto* range = reinterpret_cast<PBRANGE*>(lParam))
+            *range = PBRANGE{s.low, s.high};
+        return wParam ? s.low : s.high;
     case WM_ERASEBKGND:
         return TRUE;
     case WM_PAINT:

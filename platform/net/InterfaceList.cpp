@@ -42,22 +42,38 @@ std::vector<std::string_view> Fields(std::string_view line)
 }
 
 // Iface Destination Gateway Flags RefCnt Use Metric Mask ...
-bool ParseDefaultRouteLine(std::string_view line, DefaultRoute& route)
+// The kernel prints each address as the hexadecimal value of its network-order
+// bytes read as a host integer, so parsing it back gives the same bytes.
+bool ParseRouteLine(std::string_view line, Route& route)
 {
     std::vector<std::string_view> f = Fields(line);
     if (f.size() < 8)
         return false;
-    unsigned long destination = 0, flags = 0, metric = 0, mask = 0;
-    if (!ParseNumber(f[1], 16, destination) || !ParseNumber(f[3], 16, flags) || !ParseNumber(f[6], 10, metric) ||
-        !ParseNumber(f[7], 16, mask))
+    unsigned long destination = 0, gateway = 0, flags = 0, metric = 0, mask = 0;
+    if (!ParseNumber(f[1], 16, destination) || !ParseNumber(f[2], 16, gateway) || !ParseNumber(f[3], 16, flags) ||
+        !ParseNumber(f[6], 10, metric) || !ParseNumber(f[7], 16, mask))
         return false;
-    if (destination != 0 || mask != 0 || !(flags & kRouteUp) || (flags & kRouteReject))
+    if (!(flags & kRouteUp) || (flags & kRouteReject))
         return false;
-    if (f[0] == "*" || metric > std::numeric_limits<std::uint32_t>::max())
+    constexpr unsigned long kMax = std::numeric_limits<std::uint32_t>::max();
+    if (f[0] == "*" || metric > kMax || destination > kMax || gateway > kMax || mask > kMax)
         return false;
     route.device = std::string(f[0]);
+    route.destination = static_cast<std::uint32_t>(destination);
+    route.mask = static_cast<std::uint32_t>(mask);
+    route.gateway = static_cast<std::uint32_t>(gateway);
     route.metric = static_cast<std::uint32_t>(metric);
     return true;
+}
+
+std::string ReadRouteTable()
+{
+    std::ifstream file(kRouteTablePath);
+    if (!file)
+        return {};
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
 }
 
 bool Counts(const InterfaceAddress& a)
@@ -67,16 +83,31 @@ bool Counts(const InterfaceAddress& a)
 
 } // namespace
 
-std::vector<DefaultRoute> ParseDefaultRoutes(std::string_view routeTable)
+std::vector<Route> ParseRoutes(std::string_view routeTable)
 {
-    std::vector<DefaultRoute> routes;
+    std::vector<Route> routes;
     while (!routeTable.empty()) {
         std::size_t end = routeTable.find('\n');
         std::string_view line = routeTable.substr(0, end);
         routeTable = end == std::string_view::npos ? std::string_view() : routeTable.substr(end + 1);
-        DefaultRoute route;
-        if (ParseDefaultRouteLine(line, route))
+        Route route;
+        if (ParseRouteLine(line, route))
             routes.push_back(std::move(route));
+    }
+    return routes;
+}
+
+std::vector<Route> SystemRoutes()
+{
+    return ParseRoutes(ReadRouteTable());
+}
+
+std::vector<DefaultRoute> ParseDefaultRoutes(std::string_view routeTable)
+{
+    std::vector<DefaultRoute> routes;
+    for (Route& route : ParseRoutes(routeTable)) {
+        if (route.destination == 0 && route.mask == 0)
+            routes.push_back({std::move(route.device), route.metric});
     }
     return routes;
 }
@@ -122,12 +153,7 @@ std::vector<std::uint32_t> RankInterfaceAddresses(const std::vector<InterfaceAdd
 
 std::vector<DefaultRoute> SystemDefaultRoutes()
 {
-    std::ifstream file(kRouteTablePath);
-    if (!file)
-        return {};
-    std::ostringstream text;
-    text << file.rdbuf();
-    return ParseDefaultRoutes(text.str());
+    return ParseDefaultRoutes(ReadRouteTable());
 }
 
 } // namespace platform::net

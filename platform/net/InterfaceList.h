@@ -28,6 +28,24 @@ struct DefaultRoute {
     std::uint32_t metric = 0;
 };
 
+// One IPv4 route of the main routing table; addresses in network byte order.
+struct Route {
+    std::string device;
+    std::uint32_t destination = 0;
+    std::uint32_t mask = 0;
+    std::uint32_t gateway = 0; // 0: straight out of the device
+    std::uint32_t metric = 0;
+};
+
+// The routes in the text of /proc/net/route. Lines that do not parse are
+// skipped; routes that are not up or that reject are no way out and are left
+// out.
+std::vector<Route> ParseRoutes(std::string_view routeTable);
+
+// The system's routes, read afresh from /proc/net/route; none when it cannot
+// be read.
+std::vector<Route> SystemRoutes();
+
 // The default routes in the text of /proc/net/route (which shows the main
 // table only). Lines that do not parse are skipped; routes that are not up or
 // that reject are no way out and are left out.

@@ -1,4 +1,5 @@
 #include "platform/gdi/PainterDC.h"
+#include "platform/qt/Accessibility.h"
 #include "platform/qt/HostWidget.h"
 #include "platform/qt/Input.h"
 #include "platform/user/WindowHooks.h"
@@ -18,6 +19,7 @@ void Configure()
     QApplication::setQuitOnLastWindowClosed(false);
     SetInputServices({IsDialogMessageA, PostMessageA});
     InstallKeyboardFilter();
+    InstallAccessibility();
     gdi::SetSysColorChangeHook(BroadcastSysColorChange);
 }
 

@@ -1,4 +1,5 @@
 // Message boxes: a small dialog of the layer with the text, an icon and OK.
+#include "platform/qt/Accessibility.h"
 #include "platform/qt/HostWidget.h"
 #include "platform/qt/Input.h"
 #include "platform/qt/MessageQueue.h"
@@ -84,6 +85,7 @@ int ShowBox(HWND ownerHandle, const char* text, const char* caption, UINT type)
                                clientWidth, clientHeight, ownerTop, nullptr, nullptr, nullptr);
     Window* w = FromHandle(box);
     w->isDialog = true;
+    MarkAsAlert(w);
     w->dlgProc = MessageBoxDialogProc;
     LOGFONTA logFont{};
     logFont.lfHeight = -12;

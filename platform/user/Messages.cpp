@@ -1,4 +1,5 @@
 // Sending and posting messages, and the default window procedure.
+#include "platform/qt/Accessibility.h"
 #include "platform/qt/HostWidget.h"
 #include "platform/qt/Input.h"
 #include "platform/qt/MessageQueue.h"
@@ -75,6 +76,7 @@ LRESULT DefWindowProcA(HWND handle, UINT message, WPARAM wParam, LPARAM lParam)
         if (!w->IsChild())
             w->widget->setWindowTitle(ToQString(w->text));
         InvalidateRect(handle, nullptr, TRUE);
+        AccessibleTextChanged(w);
         return TRUE;
     }
     case WM_GETTEXT: {

@@ -1,5 +1,6 @@
 // Creating, destroying, placing and querying windows.
 #include "platform/gdi/PainterDC.h"
+#include "platform/qt/Accessibility.h"
 #include "platform/qt/HostWidget.h"
 #include "platform/qt/Input.h"
 #include "platform/qt/TimerService.h"
@@ -255,8 +256,11 @@ BOOL ShowWindow(HWND handle, int command)
             w->widget->activateWindow();
         break;
     }
-    if (static_cast<bool>(wasVisible) != ((w->style & WS_VISIBLE) != 0))
+    if (static_cast<bool>(wasVisible) != ((w->style & WS_VISIBLE) != 0)) {
         Dispatch(w, WM_SHOWWINDOW, (w->style & WS_VISIBLE) ? TRUE : FALSE, 0);
+        if (FromHandle(handle) && (w->style & WS_VISIBLE))
+            AccessibleWindowShown(w);
+    }
     return wasVisible;
 }
 
@@ -391,7 +395,9 @@ HWND SetFocus(HWND handle)
     Window* w = FromHandle(handle);
     if (w && w->widget) {
         QWidget* target = w->widget->focusProxy() ? w->widget->focusProxy() : w->widget;
+        QWidget* before = QApplication::focusWidget();
         target->setFocus(Qt::OtherFocusReason);
+        AccessibleFocusSet(w, QApplication::focusWidget() != before);
     }
     return previous;
 }

@@ -18,7 +18,14 @@
 // Progress bar ("msctls_progress32").
 #define PBM_SETRANGE (WM_USER + 1)
 #define PBM_SETPOS (WM_USER + 2)
+// wParam TRUE answers the low end of the range, FALSE the high end; lParam, when
+// not null, points to a PBRANGE that receives both.
+#define PBM_GETRANGE (WM_USER + 7)
 #define PBM_GETPOS (WM_USER + 8)
+typedef struct {
+    int iLow;
+    int iHigh;
+} PBRANGE, *PPBRANGE;
 
 // Tool tips ("tooltips_class32").
 #define TTS_ALWAYSTIP 0x01

@@ -298,10 +298,13 @@ void ExpectImageTaken(RouterSim& sim) {
             static_cast<std::int64_t>(ReadFileBytes(std::string("Firmware/Brevane_FW.bin")).size()));
 }
 
+// The language of each set request, as broadcast (its copy to the router's
+// own address is counted by the firewall tests).
 std::vector<std::int64_t> SetLanguages(RouterSim& sim) {
   std::vector<std::int64_t> languages;
   for (const JsonValue& e : sim.EventsWhere([](const JsonValue& e) {
-         return e.Is("event", "udp") && e.Is("dir", "in") && e.Has("language");
+         return e.Is("event", "udp") && e.Is("dir", "in") && e.Has("language") &&
+                e.Is("destination", "255.255.255.255");
        }))
     languages.push_back(e.Int("language"));
   return languages;

@@ -208,8 +208,14 @@ TEST(CliUsage, HelpAndManualPageNameTheSameOptions) {
                        std::optional{CliCommand::Upgrade}})
     for (const std::string& o : LongOptionsIn(CliUsage(command))) inHelp.insert(o);
   inHelp.insert({"--help", "--version"});
-  std::set<std::string> inManual = LongOptionsIn(manual);
-  inManual.erase("--password");  // named as refused
+  // The program's own options: those of the synopsis and the options list
+  // (the firewall section quotes other programs' options).
+  auto section = [&](const std::string& name) {
+    size_t start = manual.find(".SH " + name);
+    size_t end = manual.find("\n.SH ", start + 1);
+    return start == std::string::npos ? std::string() : manual.substr(start, end - start);
+  };
+  std::set<std::string> inManual = LongOptionsIn(section("SYNOPSIS") + section("OPTIONS"));
   EXPECT_EQ(inHelp, inManual);
   for (const char* shortForm : {"\\-q", "\\-v", "\\-V", "\\-h"})
     EXPECT_NE(manual.find(shortForm), std::string::npos) << shortForm;

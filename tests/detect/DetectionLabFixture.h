@@ -38,6 +38,7 @@ inline void ResetSharedState()
     UpgradeContext.detectionPhase = 0;
     std::memset(UpgradeContext.deviceAddress, 0, sizeof UpgradeContext.deviceAddress);
     std::memset(UpgradeContext.deviceId, 0, sizeof UpgradeContext.deviceId);
+    std::memset(UpgradeContext.deviceIpText, 0, sizeof UpgradeContext.deviceIpText);
 }
 
 class DetectionLabTest : public ::testing::Test {

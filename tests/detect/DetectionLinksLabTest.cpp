@@ -65,15 +65,18 @@ TEST_P(RouterOnOneLink, IsFoundAndItsSetRequestIsAnswered)
     EXPECT_EQ(UdpEndpointTable::foundInterface, c.answeredFromSecondInterface ? 1 : 0);
 
     Elapse(kSetDelayMs);
-    ASSERT_TRUE(m_wire->WaitForSetRequests(1)) << "the set request did not reach the router";
-    const Request set = m_wire->SetRequests()[0];
+    ASSERT_TRUE(m_wire->WaitForSetRequests(2)) << "the set request and its copy did not reach the router";
+    ASSERT_EQ(m_wire->Broadcasts(1).size(), 1u);
+    const Request set = m_wire->Broadcasts(1)[0];
     EXPECT_EQ(set.source, c.pcAddress);
     EXPECT_EQ(set.arrivedOn, c.routerAddress);
     EXPECT_EQ(set.language, 2);
     EXPECT_TRUE(set.recordMatches);
     EXPECT_TRUE(platform::testing::WaitUntil([this] { return m_page->m_detection.IsSetAnswered(); }, 3000))
         << "the router's set reply was not taken";
-    EXPECT_EQ(m_wire->Discoveries().size(), 1u) << "the router hears only the request it answered";
+    // With the router as the link's gateway it also hears that request's copy.
+    EXPECT_EQ(m_wire->Broadcasts(0).size(), 1u) << "the router hears only the request it answered";
+    EXPECT_EQ(m_wire->To(0, c.routerAddress).size(), c.defaultRouteDevice ? 1u : 0u);
     EXPECT_TRUE(m_boxes.empty());
 }
 

@@ -141,10 +141,15 @@ TEST_P(ReplyBytes, TakesOnlyWhatTheAcceptedReplyCarried)
         EXPECT_TRUE(c.setReplies.empty());
         return;
     }
-    ASSERT_EQ(fake_net::Sent().size(), sentBefore + 1) << "one set request, two seconds later";
-    const fake_net::SentDatagram& set = fake_net::Sent().back();
+    // The set request, and its copy to the router that answered.
+    ASSERT_EQ(fake_net::Sent().size(), sentBefore + 2) << "one set request, two seconds later";
+    const fake_net::SentDatagram& set = fake_net::Sent()[sentBefore];
     EXPECT_EQ(set.datagram.address, 0xFFFFFFFFu);
     EXPECT_EQ(Bytes(set.datagram.bytes.begin(), set.datagram.bytes.end()), ExpectedSetRequest(taken.bytes));
+    const fake_net::SentDatagram& copy = fake_net::Sent()[sentBefore + 1];
+    EXPECT_EQ(copy.datagram.address, taken.sender);
+    EXPECT_EQ(copy.fd, set.fd) << "from the same endpoint";
+    EXPECT_EQ(copy.datagram.bytes, set.datagram.bytes);
 
     for (const Bytes& reply : c.setReplies)
         Arrive(reply, kRouter);

@@ -63,9 +63,13 @@ TEST_P(ReplyAtSevenSeconds, StopsTheRepeatsAndSendsOneSetRequestTwoSecondsLater)
     Elapse(60000);
     Settle();
     auto discoveries = m_wire->Discoveries();
-    auto sets = m_wire->SetRequests();
+    auto sets = m_wire->Broadcasts(1);
     EXPECT_EQ(discoveries.size(), 2u) << "an accepted reply stops the repeats";
     ASSERT_EQ(sets.size(), 1u) << "the set request is not repeated";
+    auto copies = m_wire->To(1, kRouterAddressA);
+    ASSERT_EQ(copies.size(), 1u) << "one copy to the router that answered";
+    EXPECT_EQ(copies[0].bytes, sets[0].bytes);
+    EXPECT_EQ(copies[0].sourcePort, sets[0].sourcePort) << "the copy leaves from the same endpoint";
     const Request& set = sets[0];
     EXPECT_EQ(set.length, 477);
     EXPECT_EQ(set.source, kPcAddressA) << "the set request leaves from the first interface";

@@ -49,6 +49,16 @@ std::vector<Request> RouterWire::Requests(int opcode) const
     return requests;
 }
 
+std::vector<Request> RouterWire::To(int opcode, const std::string& destination) const
+{
+    std::vector<Request> matching;
+    for (Request& r : Requests(opcode)) {
+        if (r.destination == destination)
+            matching.push_back(std::move(r));
+    }
+    return matching;
+}
+
 bool RouterWire::WaitForRequests(int opcode, std::size_t count, int realTimeoutMs) const
 {
     return platform::testing::WaitUntil([&] { return Requests(opcode).size() >= count; }, realTimeoutMs);

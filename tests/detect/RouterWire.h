@@ -30,6 +30,11 @@ public:
     std::vector<Request> Discoveries() const { return Requests(0); }
     std::vector<Request> SetRequests() const { return Requests(1); }
     std::vector<Request> Requests(int opcode) const;
+    // Those sent to 255.255.255.255, and those sent to one address (copies).
+    std::vector<Request> Broadcasts(int opcode) const { return To(opcode, kBroadcast); }
+    std::vector<Request> To(int opcode, const std::string& destination) const;
+
+    static constexpr char kBroadcast[] = "255.255.255.255";
 
     // Waits, with the event loop running so that replies reach the page,
     // until `count` requests of the opcode have arrived.

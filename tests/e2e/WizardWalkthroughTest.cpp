@@ -1,15 +1,19 @@
 // The whole wizard against router-sim in the lab, as a user walks through it:
 // French, detection, login, verify, a multi-megabyte firmware upload, the
-// language pack, the exit page. Saves a screenshot of every step when
-// FWU_SCREENSHOT_DIR names a folder (the demo uses this).
+// language pack, the exit page; on the plain lab and behind a desktop
+// firewall (tests/support/lab/PcFirewall.h). Saves a screenshot of every step
+// when FWU_SCREENSHOT_DIR names a folder (the demo uses this).
 #include "frame/CMainWizardDlg.h"
 #include "app/CUpgradeApp.h"
 #include "app/UpgradeContext.h"
+#include "detect/UdpEndpointTable.h"
 #include "platform/Clock.h"
 #include "platform/kernel/Paths.h"
 #include "platform/testing/Testing.h"
 #include "res/resource.h"
 #include "tests/support/lab/Lab.h"
+#include "tests/support/lab/PcFirewall.h"
+#include "tests/support/lab/ScratchLinks.h"
 
 #include <QComboBox>
 #include <QCryptographicHash>
@@ -22,7 +26,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <random>
@@ -84,7 +90,14 @@ private:
 
 class Walkthrough {
 public:
-    explicit Walkthrough(const char* screenshotDir) : m_shots(screenshotDir ? screenshotDir : "") {}
+    // `routerAddress` is typed on the login page. When `firstSearchFinds` is
+    // false the user waits on the firmware information page until its search
+    // has ended, then goes on without a version.
+    Walkthrough(const char* screenshotDir, std::string routerAddress, bool firstSearchFinds)
+        : m_shots(screenshotDir ? screenshotDir : ""), m_routerAddress(std::move(routerAddress)),
+          m_firstSearchFinds(firstSearchFinds)
+    {
+    }
 
     std::set<std::string> seen;
     std::string failure;
@@ -114,7 +127,8 @@ public:
             }
             break;
         case 1:
-            if (UpgradeContext.firmwareBuild != 0 && Once("firmware-info")) {
+            if ((m_firstSearchFinds ? UpgradeContext.firmwareBuild != 0 : UpgradeContext.actionDone != 0) &&
+                Once("firmware-info")) {
                 Shot("02-firmware-information", main->m_hWnd);
                 ClickItem(p, IDC_FWINFO_START);
             }
@@ -122,7 +136,7 @@ public:
         case 2:
             if (Once("login")) {
                 QList<QLineEdit*> fields = WidgetOf(::GetDlgItem(p, IDC_LOGIN_ADDRESS))->findChildren<QLineEdit*>();
-                QStringList parts = QString("198.51.100.1").split('.');
+                QStringList parts = QString::fromStdString(m_routerAddress).split('.');
                 for (int i = 0; i < 4 && i < fields.size(); ++i)
                     QTest::keyClicks(fields[i], parts[i]);
                 QTest::keyClicks(WidgetOf(::GetDlgItem(p, IDC_LOGIN_USER))->focusProxy(), "admin");
@@ -212,16 +226,45 @@ private:
     }
 
     std::string m_shots;
+    std::string m_routerAddress;
+    bool m_firstSearchFinds;
     std::set<std::string> m_taken;
     static inline Walkthrough* s_barWatcher = nullptr; // the window procedure's way back
     HWND m_mainWindow = nullptr;
     WNDPROC m_barProc = nullptr;
 };
 
-TEST(WizardWalkthrough, UpgradesFirmwareAndLanguagePackEndToEnd)
+struct WalkCase {
+    const char* name;
+    bool firewall;            // the pc's input chain drops all but answers to what it sent
+    const char* gatewayOnA;   // default route on link A through this address; nullptr: none
+    const char* typedAddress; // on the login page
+    bool firstSearchFinds;    // the firmware information page shows the version
+};
+void PrintTo(const WalkCase& c, std::ostream* os) { *os << c.name; }
+
+class WizardWalkthrough : public testing::TestWithParam<WalkCase> {};
+
+TEST_P(WizardWalkthrough, UpgradesFirmwareAndLanguagePackEndToEnd)
 {
     FWU_REQUIRE_LAB();
+    const WalkCase& c = GetParam();
+    // A fresh run: nothing of the previous walk's shared state.
+    UdpEndpointTable::ResetForTesting();
+    UpgradeContext.languageIndex = 1;
+    UpgradeContext.firmwareBuild = 0;
+    UpgradeContext.actionDone = 0;
+    UpgradeContext.actionFailed = 0;
+    UpgradeContext.detectionPhase = 0;
+    std::memset(UpgradeContext.deviceAddress, 0, sizeof UpgradeContext.deviceAddress);
+    std::memset(UpgradeContext.deviceIpText, 0, sizeof UpgradeContext.deviceIpText);
     std::string error;
+    fwu::lab::ScratchLinks links;
+    if (c.gatewayOnA)
+        ASSERT_TRUE(links.AddDefaultRoute("pc0", c.gatewayOnA, 100, &error)) << error;
+    fwu::lab::PcFirewall firewall;
+    if (c.firewall)
+        ASSERT_TRUE(firewall.Up(&error)) << error;
     auto sim = fwu::lab::RouterSim::Start({"--http-port", "80", "--user", "admin", "--pass", "admin", "--build", "8",
                                            "--password", "admin", "--lang-auth", "basic", "--lang-user", "admin",
                                            "--lang-pass", "admin"},
@@ -238,7 +281,8 @@ TEST(WizardWalkthrough, UpgradesFirmwareAndLanguagePackEndToEnd)
         return IDOK;
     });
 
-    Walkthrough walk(std::getenv("FWU_SCREENSHOT_DIR"));
+    // The screenshots show the plain walk.
+    Walkthrough walk(c.firewall ? nullptr : std::getenv("FWU_SCREENSHOT_DIR"), c.typedAddress, c.firstSearchFinds);
     QTimer driver;
     QObject::connect(&driver, &QTimer::timeout, [&walk] { walk.Step(); });
     driver.start(20);
@@ -257,7 +301,12 @@ TEST(WizardWalkthrough, UpgradesFirmwareAndLanguagePackEndToEnd)
     for (const char* step : {"language", "firmware-info", "login", "verify", "language-pack", "exit"})
         EXPECT_TRUE(walk.seen.count(step)) << "never reached " << step;
     EXPECT_EQ(UpgradeContext.languageIndex, 2);
-    EXPECT_EQ(UpgradeContext.firmwareBuild, 8);
+    EXPECT_EQ(UpgradeContext.firmwareBuild, c.firstSearchFinds ? 8 : 0);
+    // The language-pack page found the router at the address it answers from.
+    char found[16];
+    std::snprintf(found, sizeof found, "%d.%d.%d.%d", UpgradeContext.deviceAddress[0], UpgradeContext.deviceAddress[1],
+                  UpgradeContext.deviceAddress[2], UpgradeContext.deviceAddress[3]);
+    EXPECT_EQ(std::string(found), c.typedAddress);
 
     // The router holds both files intact.
     QDir received(QString::fromStdString(sim->OutDir()));
@@ -272,11 +321,21 @@ TEST(WizardWalkthrough, UpgradesFirmwareAndLanguagePackEndToEnd)
     }
     EXPECT_EQ(firmwareSha, Sha256Of(folder.Image()));
     EXPECT_EQ(packSha, Sha256Of(QCoreApplication::applicationDirPath() + "/Firmware/Brevane_FR.lang"));
-    if (const char* copy = std::getenv("FWU_RECEIVED_DIR")) {
+    if (const char* copy = c.firewall ? nullptr : std::getenv("FWU_RECEIVED_DIR")) {
         QDir().mkpath(copy);
         for (const QString& f : files)
             QFile::copy(received.filePath(f), QDir(copy).filePath(f));
     }
 }
+
+const WalkCase kWalkCases[] = {
+    {"plain_lab", false, nullptr, fwu::lab::kRouterAddressA, true},
+    {"firewall_router_as_default_gateway", true, fwu::lab::kRouterAddressA, fwu::lab::kRouterAddressA, true},
+    {"firewall_router_off_the_default_route_first_search_cannot_see_it", true, nullptr, fwu::lab::kRouterAddressB,
+     false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Computers, WizardWalkthrough, testing::ValuesIn(kWalkCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

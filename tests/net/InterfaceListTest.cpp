@@ -133,6 +133,26 @@ TEST_P(ParseRoutes, FindsTheDefaultRoutesThatLeadOut)
     EXPECT_EQ(found, GetParam().expected);
 }
 
+// Every route with its addresses as the kernel prints them: the gateway is
+// where detection copies its requests.
+TEST(ParseAllRoutes, GivesDestinationMaskAndGatewayInNetworkOrder)
+{
+    std::string table = kHeader + "eth0\t00000000\t010200C0\t0003\t0\t0\t100\t00000000\t0\t0\t0\n"
+                                  "eth0\t000200C0\t00000000\t0001\t0\t0\t100\t00FFFFFF\t0\t0\t0\n"
+                                  "eth1\t00000000\t010200C0\t0002\t0\t0\t5\t00000000\t0\t0\t0\n"
+                                  "wlan0\t00000000\t410200C0\t0003\t0\t0\t600\t00000000\t0\t0\t0\n";
+    std::vector<std::string> found;
+    for (const platform::net::Route& r : platform::net::ParseRoutes(table))
+        found.push_back(r.device + " " + Dotted(r.destination) + "/" + Dotted(r.mask) + " via " + Dotted(r.gateway) +
+                        " metric " + std::to_string(r.metric));
+    std::vector<std::string> expected{
+        "eth0 0.0.0.0/0.0.0.0 via 192.0.2.1 metric 100",
+        "eth0 192.0.2.0/255.255.255.0 via 0.0.0.0 metric 100",
+        "wlan0 0.0.0.0/0.0.0.0 via 192.0.2.65 metric 600",
+    };
+    EXPECT_EQ(found, expected) << "a route that is not up is left out";
+}
+
 const ParseCase kParseCases[] = {
     {"empty", "", {}},
     {"header_only", kHeader, {}},
