@@ -44,8 +44,6 @@ std::string FileProblem(const std::string& path)
         problem = std::strerror(error);
     else if (!S_ISREG(status.st_mode))
         problem = "not a regular file";
-    else if (static_cast<std::uint64_t>(status.st_size) > 0xFFFFFFFFull)
-        problem = "4 GiB or larger";
     ::close(fd);
     return problem;
 }

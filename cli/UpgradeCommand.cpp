@@ -17,6 +17,7 @@
 #include "detect/FirmwareVersion.h"
 #include "detect/UdpEndpointTable.h"
 #include "platform/CommandLine.h"
+#include "upload/FirmwareImageCheck.h"
 #include "upload/LanguagePackPost.h"
 #include "upload/LanguagePackChoice.h"
 #include "upload/UploadJob.h"
@@ -154,6 +155,9 @@ int Upgrade::Prepare()
                                        "name the router reads: rename the file");
     if (int code = CheckFile(m_options.imagePath, "the image file"); code != kExitSuccess)
         return code;
+    // An empty image, or one the request cannot announce: refused as the upload page does.
+    if (std::string refusal = FirmwareImageRefusal(m_options.imagePath.c_str()); !refusal.empty())
+        return Fail(kExitBadArguments, refusal);
     std::optional<DWORD> size = ReadableFileSize(m_options.imagePath);
     if (!size)
         return Fail(kExitBadArguments, "cannot read the image file " + m_options.imagePath);

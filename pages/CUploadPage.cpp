@@ -5,6 +5,7 @@
 #include "frame/WizardMessages.h"
 #include "res/resource.h"
 #include "skin/CProfileReader.h"
+#include "upload/FirmwareImageCheck.h"
 #include "upload/ProgressThrottle.h"
 #include "upload/ReadOnlyFile.h"
 #include "upload/UploadJob.h"
@@ -12,6 +13,7 @@
 #include "upload/UploadWorker.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <string>
 
@@ -40,6 +42,14 @@ CString FullPathOf(const CString& name)
         return name;
     full.resize(length);
     return CString(full.c_str());
+}
+
+// A message box's text from a phrase: capital first letter, final stop.
+CString SentenceOf(std::string phrase)
+{
+    if (!phrase.empty())
+        phrase[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(phrase[0])));
+    return CString((phrase + ".").c_str());
 }
 
 } // namespace
@@ -97,9 +107,7 @@ void CUploadPage::StartUpload()
         std::memcpy(m_firmwarePath, path.GetString(), static_cast<std::size_t>(path.GetLength()));
     CFileFind finder;
     if (!fits || !finder.FindFile(m_firmwarePath)) {
-        AfxMessageBox(FullPathOf(path), MB_OK);
-        if (CWnd* parent = GetParent())
-            parent->SendMessage(WM_WIZARD_COMMAND, WIZARD_CMD_CLOSE, 0);
+        RefuseImage(FullPathOf(path));
         return;
     }
     finder.Close();
@@ -112,7 +120,13 @@ void CUploadPage::StartUpload()
             Fail("Retry");
             return;
         }
-        // Larger than 4 GiB: the worker refuses it; the bar stays empty.
+        // No firmware at all, or more than the request can announce: said
+        // before anything goes to the router, the way a missing file is.
+        ImageCheck check = CheckFirmwareImage(file, m_firmwarePath);
+        if (check.Refused()) {
+            RefuseImage(SentenceOf(ImageRefusalText(check, FullPathOf(path).GetString())));
+            return;
+        }
         m_fileSize = file.Size().value_or(0);
     }
 
@@ -157,6 +171,14 @@ LRESULT CUploadPage::OnUploadStatus(WPARAM wParam, LPARAM lParam)
         break;
     }
     return 0;
+}
+
+// Nothing was sent: the box, then the wizard closes at once.
+void CUploadPage::RefuseImage(const CString& text)
+{
+    AfxMessageBox(text, MB_OK);
+    if (CWnd* parent = GetParent())
+        parent->SendMessage(WM_WIZARD_COMMAND, WIZARD_CMD_CLOSE, 0);
 }
 
 void CUploadPage::Fail(LPCSTR messageKey)

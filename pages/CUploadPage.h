@@ -46,5 +46,8 @@ private:
     void StartUpload();
     // Shows the message-file text of the key and asks for the wizard to close.
     void Fail(LPCSTR messageKey);
+    // An image that is missing or cannot be a firmware: shows why and closes
+    // the wizard before anything is sent.
+    void RefuseImage(const CString& text);
     void ReleaseWorker();
 };

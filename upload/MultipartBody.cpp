@@ -16,30 +16,14 @@ constexpr std::string_view kFileEnd = "\r\n";
 constexpr std::string_view kUploadingDisposition = "Content-Disposition: form-data; name=\"uploading\"\r\n\r\n";
 constexpr std::string_view kUploadingValue = "no\r\n";
 
-// Appends bytes at a moving position inside the one body buffer.
-class BodyWriter {
-public:
-    explicit BodyWriter(BYTE* at) : m_at(at) {}
-    void Put(std::string_view text)
-    {
-        std::memcpy(m_at, text.data(), text.size());
-        m_at += text.size();
-    }
-    void PutDelimiter(std::string_view token, bool closing)
-    {
-        Put("--");
-        Put(token);
-        if (closing)
-            Put("--");
-        Put("\r\n");
-    }
-    void PutZero() { *m_at++ = 0; }
-    void Skip(std::size_t bytes) { m_at += bytes; }
-    BYTE* Position() const { return m_at; }
-
-private:
-    BYTE* m_at;
-};
+void PutDelimiter(std::string& out, std::string_view token, bool closing)
+{
+    out += "--";
+    out += token;
+    if (closing)
+        out += "--";
+    out += "\r\n";
+}
 
 std::size_t FramingSize(UploadVariant variant)
 {
@@ -61,53 +45,59 @@ DWORD MultipartBody::SizeFor(UploadVariant variant, std::size_t nameLength, std:
     return static_cast<DWORD>(framing + nameLength + fileSize);
 }
 
-MultipartBody::Error MultipartBody::Prepare(UploadVariant variant, std::string_view fileName, DWORD fileSize)
+std::uint64_t MultipartBody::LargestFile(UploadVariant variant, std::size_t nameLength)
 {
-    Release();
-    DWORD size = SizeFor(variant, fileName.size(), fileSize);
-    if (size == 0)
+    std::uint64_t fixed = std::uint64_t{FramingSize(variant)} + nameLength;
+    return fixed > INT_MAX ? 0 : INT_MAX - fixed;
+}
+
+MultipartBody::Error MultipartBody::Frame(UploadVariant variant, std::string_view fileName, DWORD fileSize,
+                                          MultipartFraming& framing)
+{
+    if (SizeFor(variant, fileName.size(), fileSize) == 0)
         return Error::TooLarge;
-    // No pass of our own over the hole: the file's bytes come in over it.
-    // Every other byte, the trailing zero included, is written below.
-    std::unique_ptr<BYTE, PagesRelease> data(
-        static_cast<BYTE*>(VirtualAlloc(nullptr, size, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE)));
-    if (!data)
-        return Error::NoMemory;
-
     std::string_view token = BoundaryToken(variant);
-    BodyWriter writer(data.get());
-    writer.PutDelimiter(token, false);
-    writer.Put(kDispositionHead);
-    writer.Put(fileName);
-    writer.Put(kDispositionTail);
-    writer.Put(kFilePartType);
-    BYTE* file = writer.Position();
-    writer.Skip(fileSize);
-    writer.Put(kFileEnd);
-    writer.PutDelimiter(token, false);
-    writer.Put(kUploadingDisposition);
-    writer.Put(kUploadingValue);
-    writer.PutDelimiter(token, true);
-    writer.PutZero();
-
-    m_fileOffset = static_cast<DWORD>(file - data.get());
-    m_fileSize = fileSize;
-    m_size = size;
-    m_data = std::move(data);
+    framing.head.clear();
+    PutDelimiter(framing.head, token, false);
+    framing.head += kDispositionHead;
+    framing.head += fileName;
+    framing.head += kDispositionTail;
+    framing.head += kFilePartType;
+    framing.tail.assign(kFileEnd);
+    PutDelimiter(framing.tail, token, false);
+    framing.tail += kUploadingDisposition;
+    framing.tail += kUploadingValue;
+    PutDelimiter(framing.tail, token, true);
+    framing.tail.push_back('\0');
+    framing.fileSize = fileSize;
     return Error::None;
 }
 
 MultipartBody::Error MultipartBody::Build(UploadVariant variant, std::string_view fileName, const BYTE* fileData,
                                           DWORD fileSize)
 {
-    if (fileSize > 0 && fileData == nullptr) {
-        Release();
+    Release();
+    if (fileSize > 0 && fileData == nullptr)
         return Error::MissingData;
-    }
-    Error error = Prepare(variant, fileName, fileSize);
-    if (error == Error::None && fileSize > 0)
-        std::memcpy(FileData(), fileData, fileSize);
-    return error;
+    MultipartFraming framing;
+    if (Error error = Frame(variant, fileName, fileSize, framing); error != Error::None)
+        return error;
+    const DWORD size = framing.Size();
+    std::unique_ptr<BYTE, PagesRelease> data(
+        static_cast<BYTE*>(VirtualAlloc(nullptr, size, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE)));
+    if (!data)
+        return Error::NoMemory;
+    BYTE* at = data.get();
+    std::memcpy(at, framing.head.data(), framing.head.size());
+    at += framing.head.size();
+    if (fileSize > 0)
+        std::memcpy(at, fileData, fileSize);
+    at += fileSize;
+    std::memcpy(at, framing.tail.data(), framing.tail.size());
+    m_fileSize = fileSize;
+    m_size = size;
+    m_data = std::move(data);
+    return Error::None;
 }
 
 void MultipartBody::PagesRelease::operator()(BYTE* pages) const { VirtualFree(pages, 0, MEM_RELEASE); }
@@ -116,6 +106,5 @@ void MultipartBody::Release()
 {
     m_data.reset();
     m_size = 0;
-    m_fileOffset = 0;
     m_fileSize = 0;
 }

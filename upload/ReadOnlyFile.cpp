@@ -28,6 +28,19 @@ std::optional<DWORD> ReadOnlyFile::Size() const
     return size;
 }
 
+std::optional<std::uint64_t> ReadOnlyFile::FullSize() const
+{
+    if (!IsOpen())
+        return std::nullopt;
+    DWORD sizeHigh = 0;
+    SetLastError(ERROR_SUCCESS);
+    DWORD size = GetFileSize(m_handle, &sizeHigh);
+    // The low half may be all ones for a real size: only the error says.
+    if (size == INVALID_FILE_SIZE && GetLastError() != ERROR_SUCCESS)
+        return std::nullopt;
+    return (std::uint64_t{sizeHigh} << 32) | size;
+}
+
 bool ReadOnlyFile::Read(BYTE* into, DWORD length, DWORD* read) const
 {
     *read = 0;

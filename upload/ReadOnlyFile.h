@@ -5,6 +5,7 @@
 
 #include "platform/afxwin.h"
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 
@@ -20,6 +21,8 @@ public:
     bool IsOpen() const { return m_handle != INVALID_HANDLE_VALUE; }
     // The size, when the file is open and it fits 32 bits.
     std::optional<DWORD> Size() const;
+    // The whole size, however large, when the file is open.
+    std::optional<std::uint64_t> FullSize() const;
     // Reads up to length bytes at the current position; false on a read
     // error. *read is 0 at the end of the file.
     bool Read(BYTE* into, DWORD length, DWORD* read) const;

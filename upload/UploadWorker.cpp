@@ -20,7 +20,7 @@ namespace {
 // and within what the HTTP client passes on without copying (64 KiB and up)
 // and what keeps the writes in step with the socket (1 MiB).
 constexpr DWORD kSmallestPiece = 64u << 10;
-constexpr DWORD kLargestPiece = 1u << 20;
+constexpr DWORD kLargestPiece = ImageReader::kLargestPiece;
 constexpr DWORD kReplyPiece = 255;
 // Above every time limit of the HTTP client (60 s for a reply): a pending call
 // ends long before, so this only guards against a completion that never comes.
@@ -64,9 +64,9 @@ private:
 
     const UploadJobRecord& m_job;
     UploadOutcome& m_outcome = UploadState.outcome;
-    MultipartBody m_body;
+    MultipartFraming m_framing;
     std::optional<ReadOnlyFile> m_image;
-    ImageReader m_reader; // declared after the body it fills: stopped first
+    ImageReader m_reader; // declared after the file and framing it reads: stopped first
 };
 
 LPARAM FirmwareUpload::Run()
@@ -168,17 +168,18 @@ bool FirmwareUpload::OpenRequest()
     return Await(FALSE, UploadState.requestDone) && Request() != nullptr;
 }
 
-// The body is laid out at once; the image is read straight into its place on
-// the reader's thread while the request is started and the first pieces go.
+// The body is sent at the image's size now: a file that grows meanwhile is
+// sent no further, one that shrinks fails the upload. The reader lays out
+// the first pieces while the request is started.
 bool FirmwareUpload::OpenImage()
 {
     m_image.emplace(m_job.firmwarePath);
     std::optional<DWORD> size = m_image->Size();
-    if (!size ||
-        m_body.Prepare(UploadVariant::Firmware, m_job.firmwarePath, *size) != MultipartBody::Error::None)
+    if (!size || MultipartBody::Frame(UploadVariant::Firmware, m_job.firmwarePath, *size, m_framing) !=
+                     MultipartBody::Error::None)
         return false;
     UploadState.progress.Start(*size);
-    return m_reader.Start(*m_image, m_body.FileData(), *size);
+    return m_reader.Start(*m_image, m_framing, std::clamp(*size / 100, kSmallestPiece, kLargestPiece));
 }
 
 bool FirmwareUpload::AddHeader(const std::string& line)
@@ -194,7 +195,7 @@ bool FirmwareUpload::AddHeaders()
         return false;
     if (!AddHeader(kFirmwareAcceptLine) || !AddHeader(kFirmwareAcceptLanguageLine) ||
         !AddHeader(ContentTypeLine(UploadVariant::Firmware)) || !AddHeader(kAcceptEncodingLine) ||
-        !AddHeader(ContentLengthLine(m_body.Size())))
+        !AddHeader(ContentLengthLine(m_framing.Size())))
         return false;
     if (!AddHeader(FirmwareRefererLine(m_job.host))) {
         char number[16];
@@ -206,30 +207,24 @@ bool FirmwareUpload::AddHeaders()
 }
 
 // Starts the request, writes the whole body (its trailing zero byte included)
-// in large pieces, each once the reader has brought in its part of the image,
-// and ends it.
+// in large pieces, each as soon as the reader has laid it out, and ends it.
+// The client is done with a piece's buffer when its write returns.
 bool FirmwareUpload::SendRequest()
 {
     INTERNET_BUFFERSA buffers{};
     buffers.dwStructSize = INTERNET_BUFFERSA_SIZE_32BIT;
     if (!Await(HttpSendRequestExA(Request(), &buffers, nullptr, 0, UPLOAD_CONTEXT_REQUEST), UploadState.requestDone))
         return false;
-    const BYTE* data = m_body.Data();
-    const DWORD total = m_body.Size();
-    const DWORD fileStart = static_cast<DWORD>(m_body.FileData() - data);
-    const DWORD piece = std::clamp(m_body.FileSize() / 100, kSmallestPiece, kLargestPiece);
-    for (DWORD offset = 0; offset < total;) {
-        DWORD length = std::min(piece, total - offset);
-        DWORD end = offset + length;
-        DWORD imageNeeded = end > fileStart ? std::min(end - fileStart, m_body.FileSize()) : 0;
-        if (!m_reader.WaitFor(imageNeeded, kCompletionWaitMs)) {
+    for (DWORD sent = 0; sent < m_framing.Size();) {
+        ImageReader::Piece piece;
+        if (!m_reader.Next(piece, kCompletionWaitMs)) {
             m_outcome.failure = UploadFailure::File;
             return false;
         }
         DWORD written = 0;
-        if (!Await(InternetWriteFile(Request(), data + offset, length, &written), UploadState.requestDone))
+        if (!Await(InternetWriteFile(Request(), piece.data, piece.length, &written), UploadState.requestDone))
             return false;
-        offset = end;
+        sent += piece.length;
     }
     return Await(HttpEndRequestA(Request(), nullptr, HSR_INITIATE, UPLOAD_CONTEXT_REQUEST), UploadState.requestDone);
 }
@@ -269,7 +264,6 @@ void FirmwareUpload::Release()
 {
     m_reader.Stop();
     m_image.reset();
-    m_body.Release();
     for (std::atomic<HINTERNET>* handle : {&UploadState.hRequest, &UploadState.hConnect, &UploadState.hInternet}) {
         if (HINTERNET h = handle->exchange(nullptr))
             InternetCloseHandle(h);

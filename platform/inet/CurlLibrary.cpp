@@ -1,8 +1,11 @@
 #include "platform/inet/CurlLibrary.h"
 
+#include "platform/inet/CurlPreload.h"
+
 #include <dlfcn.h>
 
 #include <mutex>
+#include <thread>
 
 namespace platform::inet {
 namespace {
@@ -57,5 +60,21 @@ bool LoadCurl()
 }
 
 const CurlLibrary& Curl() { return library; }
+
+void PreloadCurl()
+{
+    // Joined at exit: the process never ends under a load half done.
+    struct Preloader {
+        std::thread thread;
+        ~Preloader()
+        {
+            if (thread.joinable())
+                thread.join();
+        }
+    };
+    static Preloader preloader;
+    static std::once_flag once;
+    std::call_once(once, [] { preloader.thread = std::thread([] { LoadCurl(); }); });
+}
 
 } // namespace platform::inet

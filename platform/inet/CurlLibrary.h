@@ -1,8 +1,8 @@
-// libcurl, loaded when the first HTTP session opens rather than when the
-// program starts: with the libraries it brings along (TLS, Kerberos, LDAP,
-// SSH...) loading it cost about as much as starting Qt itself, all of it
-// before the first page could be painted, and most runs of the wizard only
-// need it on the upload page.
+// libcurl, loaded after the program has started rather than with it: with
+// the libraries it brings along (TLS, Kerberos, LDAP, SSH...) loading it cost
+// about as much as starting Qt itself, all of it before the first page could
+// be painted, and most runs of the wizard only need it on the upload page.
+// It is loaded ahead of that (CurlPreload.h) or by the first session.
 #pragma once
 
 #include <curl/curl.h>

@@ -1,14 +1,18 @@
 #include "platform/user/Dialogs.h"
 
 #include "platform/gdi/PainterDC.h"
+#include "platform/inet/CurlPreload.h"
 #include "platform/qt/HostWidget.h"
 #include "platform/qt/Input.h"
 #include "platform/user/WindowHooks.h"
 #include "platform/win32/gdi.h"
 #include "platform/win32/resource.h"
 
+#include <QApplication>
+#include <QEvent>
 #include <QEventLoop>
 #include <QFontMetrics>
+#include <QTimer>
 
 #include <cstring>
 
@@ -135,6 +139,42 @@ HWND CreateDialogFromTemplate(UINT templateId, HWND parent, DLGPROC proc, LPARAM
     return handle;
 }
 
+namespace {
+
+// Once the first frame of the program's first modal dialog is on screen, the
+// program waits for its user: the HTTP client's library is loaded meanwhile
+// (on a thread of its own), not when the first upload starts. Not earlier:
+// the load would compete with the first paint for the dynamic loader.
+class FirstPaintPreload : public QObject {
+public:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && !m_seen) {
+            m_seen = true;
+            QTimer::singleShot(0, this, [this] {
+                inet::PreloadCurl();
+                qApp->removeEventFilter(this);
+                deleteLater();
+            });
+        }
+        return false;
+    }
+
+private:
+    bool m_seen = false;
+};
+
+void PreloadHttpClientAfterFirstPaint()
+{
+    static bool installed = false;
+    if (installed)
+        return;
+    installed = true;
+    qApp->installEventFilter(new FirstPaintPreload);
+}
+
+} // namespace
+
 INT_PTR RunModalLoop(HWND dialog)
 {
     Window* w = FromHandle(dialog);
@@ -143,6 +183,7 @@ INT_PTR RunModalLoop(HWND dialog)
     if (!w->dialogEnded) {
         QEventLoop loop;
         w->modalLoop = &loop;
+        PreloadHttpClientAfterFirstPaint();
         loop.exec(QEventLoop::AllEvents);
         w = FromHandle(dialog);
         if (!w)

@@ -8,8 +8,10 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <regex>
 #include <set>
 #include <string>
@@ -633,6 +635,8 @@ struct BadRow {
   std::map<std::string, std::string> env;
   const char* message;
   bool passwordInArguments = false;
+  // Writes odd.bin of this size first (sparse: the size without the bytes).
+  std::optional<std::uintmax_t> oddImageSize{};
   std::map<std::string, std::string> files = {}; // written into the work folder first
 };
 void PrintTo(const BadRow& row, std::ostream* os) { *os << row.name; }
@@ -644,6 +648,8 @@ TEST_P(BadArgumentsLab, ExitWithThreeBeforeAnyTraffic) {
   Sims sims;
   ASSERT_NO_FATAL_FAILURE(sims.Start({{}}));
   WorkFolder folder;
+  if (GetParam().oddImageSize)
+    std::filesystem::resize_file(folder.Write("odd.bin", ""), *GetParam().oddImageSize);
   for (const auto& [name, bytes] : GetParam().files) folder.Write(name, bytes);
   std::vector<std::string> args = GetParam().args;
   args.push_back("--json");
@@ -673,16 +679,23 @@ INSTANTIATE_TEST_SUITE_P(
                "cannot read the image file missing.bin: No such file or directory"},
         BadRow{"ImageIsAFolder", {"upgrade", "--image", "Firmware"}, kEnvPassword,
                "cannot read the image file Firmware: Is a directory"},
+        // No firmware, or more than the request's length field can announce.
+        BadRow{"EmptyImage", {"upgrade", "--image", "odd.bin"}, kEnvPassword,
+               "the firmware image odd.bin is empty (0 bytes)", false, 0},
+        BadRow{"ImageOver2GiB", {"upgrade", "--image", "odd.bin"}, kEnvPassword,
+               "the firmware image odd.bin is too large to send: 3221225472 bytes", false, 3ull << 30},
+        BadRow{"ImageOver4GiB", {"upgrade", "--image", "odd.bin"}, kEnvPassword,
+               "the firmware image odd.bin is too large to send: 5368709120 bytes", false, 5ull << 30},
         BadRow{"MissingPack", {"upgrade", "--image", kImage, "--language-pack", "missing.lang"}, kEnvPassword,
                "cannot read the language pack missing.lang: No such file or directory"},
         BadRow{"EmptyPasswordFile", {"upgrade", "--image", kImage, "--password-file", "empty.pw"}, {},
-               "the password file empty.pw has no password on its first line", false, {{"empty.pw", ""}}},
+               "the password file empty.pw has no password on its first line", false, {}, {{"empty.pw", ""}}},
         BadRow{"QuoteInImageName", {"upgrade", "--image", "fw\"x.bin"}, kEnvPassword,
-               "the image's file name holds a double quote, CR or LF", false, {{"fw\"x.bin", "image"}}},
+               "the image's file name holds a double quote, CR or LF", false, {}, {{"fw\"x.bin", "image"}}},
         BadRow{"LineFeedInImageName", {"upgrade", "--image", "fw\nx.bin"}, kEnvPassword,
-               "the image's file name holds a double quote, CR or LF", false, {{"fw\nx.bin", "image"}}},
+               "the image's file name holds a double quote, CR or LF", false, {}, {{"fw\nx.bin", "image"}}},
         BadRow{"QuoteInPackName", {"upgrade", "--image", kImage, "--language-pack", "p\"ack.lang"}, kEnvPassword,
-               "the language pack's file name holds a double quote", false, {{"p\"ack.lang", "pack"}}},
+               "the language pack's file name holds a double quote", false, {}, {{"p\"ack.lang", "pack"}}},
         BadRow{"RouterTwice",
                {"upgrade", "--image", kImage, "--router", lab::kRouterAddressA, "--router", lab::kRouterAddressB},
                kEnvPassword, "--router is given twice"},

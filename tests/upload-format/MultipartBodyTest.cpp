@@ -94,28 +94,54 @@ const SizeCase kSizeCases[] = {
 INSTANTIATE_TEST_SUITE_P(Lengths, BodySize, testing::ValuesIn(kSizeCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(BodyPrepare, LeavesAHoleWhereTheFileIsReadInAndWritesEveryOtherByte)
+TEST(BodyFraming, SurroundsTheFileWithTheSameBytesAsTheWholeBody)
 {
     const std::string name = "image.bin";
     const std::string file = "0123456789";
-    MultipartBody body;
-    ASSERT_EQ(body.Prepare(UploadVariant::Firmware, name, static_cast<DWORD>(file.size())),
+    MultipartFraming framing;
+    ASSERT_EQ(MultipartBody::Frame(UploadVariant::Firmware, name, static_cast<DWORD>(file.size()), framing),
               MultipartBody::Error::None);
-    ASSERT_EQ(body.FileSize(), file.size());
-    EXPECT_EQ(static_cast<std::size_t>(body.FileData() - body.Data()), ExpectedBody(kFirmwareToken, name, file).find(file));
-    EXPECT_EQ(body.Data()[body.Size() - 1], 0) << "the trailing zero byte is written, not left to chance";
-
-    std::memcpy(body.FileData(), file.data(), file.size()); // as a file read would
-    EXPECT_EQ(BodyText(body), ExpectedBody(kFirmwareToken, name, file));
+    EXPECT_EQ(framing.head + file + framing.tail, ExpectedBody(kFirmwareToken, name, file));
+    EXPECT_EQ(framing.FileStart(), ExpectedBody(kFirmwareToken, name, file).find(file));
+    EXPECT_EQ(framing.Size(), MultipartBody::SizeFor(UploadVariant::Firmware, name.size(), file.size()));
 }
 
-TEST(BodyPrepare, RefusesWhatContentLengthCannotCarryAndStaysEmpty)
+struct LargestCase {
+    const char* name;
+    UploadVariant variant;
+    std::size_t nameLength;
+    std::uint64_t largest;
+};
+
+class LargestFile : public testing::TestWithParam<LargestCase> {};
+
+TEST_P(LargestFile, IsTheLastSizeContentLengthCarries)
 {
+    const LargestCase& c = GetParam();
+    EXPECT_EQ(MultipartBody::LargestFile(c.variant, c.nameLength), c.largest);
+    if (c.largest > 0) {
+        EXPECT_EQ(MultipartBody::SizeFor(c.variant, c.nameLength, c.largest), static_cast<DWORD>(INT_MAX));
+        EXPECT_EQ(MultipartBody::SizeFor(c.variant, c.nameLength, c.largest + 1), 0u);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Limits, LargestFile,
+                         testing::Values(LargestCase{"firmware", UploadVariant::Firmware, 10, INT_MAX - 311u},
+                                         LargestCase{"pack", UploadVariant::LanguagePack, 10, INT_MAX - 314u},
+                                         LargestCase{"name_too_long", UploadVariant::Firmware, INT_MAX, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(BodyFraming, RefusesWhatContentLengthCannotCarry)
+{
+    MultipartFraming framing;
+    EXPECT_EQ(MultipartBody::Frame(UploadVariant::Firmware, "a", 0xFFFFFFFFu, framing), MultipartBody::Error::TooLarge);
     MultipartBody body;
     ASSERT_EQ(body.Build(UploadVariant::Firmware, "a", reinterpret_cast<const BYTE*>("x"), 1),
               MultipartBody::Error::None);
-    EXPECT_EQ(body.Prepare(UploadVariant::Firmware, "a", 0xFFFFFFFFu), MultipartBody::Error::TooLarge);
-    EXPECT_TRUE(body.IsEmpty());
+    // Refused on the size alone: the bytes are never looked at.
+    EXPECT_EQ(body.Build(UploadVariant::Firmware, "a", reinterpret_cast<const BYTE*>("x"), INT_MAX - 300),
+              MultipartBody::Error::TooLarge);
+    EXPECT_TRUE(body.IsEmpty()) << "a refused build leaves the body empty";
     EXPECT_EQ(body.Size(), 0u);
 }
 

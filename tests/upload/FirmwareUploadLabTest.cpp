@@ -283,15 +283,18 @@ TEST_F(UploadPageLabTest, HundredByteImageFillsTheBarAndMovesOn)
     EXPECT_TRUE(requests[0].body == ExpectedForm(kFirmwareBoundaryTail, "image.bin", Image(100)));
 }
 
-TEST_F(UploadPageLabTest, EmptyImageStillSendsTheWholeFramingAndShowsAFullBar)
+// An empty file is no firmware: refused before anything is sent, though a
+// router would answer the empty form with success.
+TEST_F(UploadPageLabTest, EmptyImageIsRefusedBeforeAnythingIsSent)
 {
     RunPage(0);
-    EXPECT_EQ(host.commands, std::vector<WPARAM>{WIZARD_CMD_NEXT});
-    EXPECT_EQ(page.m_progress.GetPos(), 100);
-    auto requests = server.Requests();
-    ASSERT_EQ(requests.size(), 1u);
-    // P + 301 with the nine characters of "image.bin".
-    EXPECT_EQ(requests[0].Values("Content-Length"), std::vector<std::string>{"310"});
+    EXPECT_EQ(host.commands, std::vector<WPARAM>{WIZARD_CMD_CLOSE});
+    const std::string shown = platform::ToProgramPath((std::filesystem::path(folder.Path()) / "image.bin").string());
+    EXPECT_EQ(boxes.Texts(),
+              std::vector<std::string>{"The firmware image " + shown +
+                                       " is empty (0 bytes): there is no firmware to send."});
+    platform::testing::ProcessEventsFor(50);
+    EXPECT_TRUE(server.Requests().empty());
 }
 
 TEST_F(UploadPageLabTest, RefusedUploadShowsTheRetryTextAndClosesTheWizard)

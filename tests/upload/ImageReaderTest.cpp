@@ -1,8 +1,10 @@
-// The firmware image file and its reading into the request body: whole, in
-// order, on the reader's own thread; a file that ends early or cannot be read
-// is a failure, never a hang; the file is closed on every way out.
-#include "upload/ReadOnlyFile.h"
+// The firmware body laid out piece by piece from the image file: every byte
+// in order, in pieces of the asked size, from a few reused buffers; a file
+// that ends early or cannot be read is a failure, never a hang; a file that
+// grew is read no further than its size; the file and the thread are gone
+// on every way out.
 #include "upload/ImageReader.h"
+#include "upload/ReadOnlyFile.h"
 
 #include "platform/kernel/Paths.h"
 
@@ -11,10 +13,12 @@
 #include <dirent.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <fstream>
+#include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -38,14 +42,29 @@ protected:
     std::string HostPath() const { return m_folder + "/image.bin"; }
     std::string ProgramPath() const { return platform::ToProgramPath(HostPath()); }
 
-    std::vector<BYTE> WriteImage(std::size_t size) const
+    std::string WriteImage(std::size_t size) const
     {
-        std::vector<BYTE> bytes(size);
+        std::string bytes(size, '\0');
         for (std::size_t i = 0; i < size; ++i)
-            bytes[i] = static_cast<BYTE>((i * 7 + i / 4099) & 0xFF);
-        std::ofstream(HostPath(), std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(size));
+            bytes[i] = static_cast<char>((i * 7 + i / 4099) & 0xFF);
+        std::ofstream(HostPath(), std::ios::binary) << bytes;
         return bytes;
+    }
+
+    static MultipartFraming Framing(DWORD fileSize)
+    {
+        MultipartFraming framing;
+        EXPECT_EQ(MultipartBody::Frame(UploadVariant::Firmware, "image.bin", fileSize, framing),
+                  MultipartBody::Error::None);
+        return framing;
+    }
+
+    // Takes the pieces until the reader has no more (the end, or a failure).
+    static void TakeAll(ImageReader& reader, std::vector<std::string>& pieces)
+    {
+        ImageReader::Piece piece;
+        while (reader.Next(piece, kWaitMs))
+            pieces.emplace_back(reinterpret_cast<const char*>(piece.data), piece.length);
     }
 
 private:
@@ -63,35 +82,104 @@ int OpenDescriptors()
     return count;
 }
 
-TEST_F(ImageReaderTest, ReadsTheWholeFileAcrossManyPieces)
+std::string Joined(const std::vector<std::string>& pieces)
 {
-    const std::vector<BYTE> image = WriteImage(ImageReader::kPiece * 5 / 2 + 3);
+    std::string all;
+    for (const std::string& piece : pieces)
+        all += piece;
+    return all;
+}
+
+struct LayoutCase {
+    const char* name;
+    std::size_t imageSize;
+    DWORD pieceSize;
+};
+
+class ImageReaderLayout : public ImageReaderTest, public ::testing::WithParamInterface<LayoutCase> {};
+
+TEST_P(ImageReaderLayout, HandsOutTheWholeBodyInPiecesOfTheAskedSize)
+{
+    const LayoutCase& c = GetParam();
+    const std::string image = WriteImage(c.imageSize);
     ReadOnlyFile file(ProgramPath().c_str());
-    ASSERT_TRUE(file.IsOpen());
     ASSERT_EQ(file.Size(), image.size());
-    std::vector<BYTE> body(image.size() + 2, 0xEE);
+    const MultipartFraming framing = Framing(static_cast<DWORD>(image.size()));
     ImageReader reader;
-    ASSERT_TRUE(reader.Start(file, body.data() + 1, static_cast<DWORD>(image.size())));
-    EXPECT_TRUE(reader.WaitFor(1, kWaitMs));
-    ASSERT_TRUE(reader.WaitFor(static_cast<DWORD>(image.size()), kWaitMs));
-    EXPECT_TRUE(std::equal(image.begin(), image.end(), body.begin() + 1)) << "bytes differ";
-    EXPECT_EQ(body.front(), 0xEE) << "nothing written before the place";
-    EXPECT_EQ(body.back(), 0xEE) << "nothing written past it";
+    ASSERT_TRUE(reader.Start(file, framing, c.pieceSize));
+    std::vector<std::string> pieces;
+    TakeAll(reader, pieces);
+    ASSERT_EQ(Joined(pieces), framing.head + image + framing.tail) << "every byte, in order";
+    for (std::size_t i = 0; i + 1 < pieces.size(); ++i)
+        EXPECT_EQ(pieces[i].size(), c.pieceSize) << "piece " << i;
+    EXPECT_LE(pieces.back().size(), c.pieceSize);
 }
 
-TEST_F(ImageReaderTest, AFileShorterThanItsSizeFailsOnceItsBytesAreIn)
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, ImageReaderLayout,
+    ::testing::Values(
+        // The head, the whole image and the tail in one piece.
+        LayoutCase{"SmallImageOnePiece", 100, 64u << 10},
+        // Pieces smaller than the head: the head alone spans several.
+        LayoutCase{"PiecesInsideTheHead", 1000, 7},
+        // Many pieces of the largest size, the last one short, the tail split.
+        LayoutCase{"ManyLargestPieces", (ImageReader::kLargestPiece * 9) + 5, ImageReader::kLargestPiece},
+        // More pieces than buffers, each buffer reused many times.
+        LayoutCase{"BuffersReused", 3u << 20, 64u << 10}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ImageReaderTest, KeepsAtMostItsFewBuffersAndNeverOverwritesAPieceBeingSent)
 {
-    const std::vector<BYTE> image = WriteImage(1000);
+    const std::string image = WriteImage(4u << 20);
     ReadOnlyFile file(ProgramPath().c_str());
-    std::vector<BYTE> body(2000);
+    const MultipartFraming framing = Framing(static_cast<DWORD>(image.size()));
+    const std::string body = framing.head + image + framing.tail;
     ImageReader reader;
-    // As if the file had been cut after its size was taken.
-    ASSERT_TRUE(reader.Start(file, body.data(), 2000));
-    EXPECT_FALSE(reader.WaitFor(2000, kWaitMs));
-    EXPECT_TRUE(reader.WaitFor(1000, kWaitMs)) << "what was read stays usable";
+    ASSERT_TRUE(reader.Start(file, framing, 64u << 10));
+    std::set<const BYTE*> buffers;
+    std::size_t offset = 0;
+    ImageReader::Piece piece;
+    while (reader.Next(piece, kWaitMs)) {
+        buffers.insert(piece.data);
+        // A slow write: a reader that ran into this buffer would show here.
+        if (offset % (1u << 20) == 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        ASSERT_EQ(std::string(reinterpret_cast<const char*>(piece.data), piece.length),
+                  body.substr(offset, piece.length))
+            << "at " << offset;
+        offset += piece.length;
+    }
+    EXPECT_EQ(offset, body.size());
+    EXPECT_LE(buffers.size(), ImageReader::kSlots);
 }
 
-TEST_F(ImageReaderTest, AFileThatDidNotOpenHasNoSizeAndFailsToRead)
+TEST_F(ImageReaderTest, AFileShorterThanItsSizeFailsAfterThePiecesItFilled)
+{
+    const std::string image = WriteImage(200000);
+    ReadOnlyFile file(ProgramPath().c_str());
+    // As if the file had been cut after its size was taken.
+    const MultipartFraming framing = Framing(300000);
+    ImageReader reader;
+    ASSERT_TRUE(reader.Start(file, framing, 64u << 10));
+    std::vector<std::string> pieces;
+    TakeAll(reader, pieces);
+    EXPECT_EQ(pieces.size(), 3u) << "the whole pieces before the end of the file";
+    EXPECT_EQ(Joined(pieces), (framing.head + image).substr(0, 3 * (64u << 10)));
+}
+
+TEST_F(ImageReaderTest, AFileThatGrewIsReadOnlyToItsSize)
+{
+    const std::string image = WriteImage(5000);
+    ReadOnlyFile file(ProgramPath().c_str());
+    const MultipartFraming framing = Framing(3000); // the size it had when the upload began
+    ImageReader reader;
+    ASSERT_TRUE(reader.Start(file, framing, 1024));
+    std::vector<std::string> pieces;
+    TakeAll(reader, pieces);
+    EXPECT_EQ(Joined(pieces), framing.head + image.substr(0, 3000) + framing.tail);
+}
+
+TEST_F(ImageReaderTest, AFileThatDidNotOpenFailsAtItsFirstByte)
 {
     ReadOnlyFile file(ProgramPath().c_str()); // never written
     EXPECT_FALSE(file.IsOpen());
@@ -100,31 +188,37 @@ TEST_F(ImageReaderTest, AFileThatDidNotOpenHasNoSizeAndFailsToRead)
     DWORD read = 1;
     EXPECT_FALSE(file.Read(&byte, 1, &read));
     EXPECT_EQ(read, 0u);
+    const MultipartFraming framing = Framing(1);
     ImageReader reader;
-    ASSERT_TRUE(reader.Start(file, &byte, 1));
-    EXPECT_FALSE(reader.WaitFor(1, kWaitMs));
+    ASSERT_TRUE(reader.Start(file, framing, 64u << 10));
+    ImageReader::Piece piece;
+    EXPECT_FALSE(reader.Next(piece, kWaitMs));
 }
 
-TEST_F(ImageReaderTest, AnEmptyImageIsReadAtOnce)
+TEST_F(ImageReaderTest, RefusesAPieceSizeOutsideItsRing)
 {
-    WriteImage(0);
+    WriteImage(10);
     ReadOnlyFile file(ProgramPath().c_str());
-    ASSERT_EQ(file.Size(), 0u);
+    const MultipartFraming framing = Framing(10);
     ImageReader reader;
-    ASSERT_TRUE(reader.Start(file, nullptr, 0));
-    EXPECT_TRUE(reader.WaitFor(0, kWaitMs));
+    EXPECT_FALSE(reader.Start(file, framing, 0));
+    EXPECT_FALSE(reader.Start(file, framing, ImageReader::kLargestPiece + 1));
+    ImageReader::Piece piece;
+    EXPECT_FALSE(reader.Next(piece, kWaitMs)) << "nothing started";
 }
 
 TEST_F(ImageReaderTest, StoppingMidwayEndsTheThreadAndClosingTheFileFreesIt)
 {
     const int before = OpenDescriptors();
-    const std::vector<BYTE> image = WriteImage(ImageReader::kPiece * 8);
+    WriteImage(ImageReader::kLargestPiece * 8);
     {
         ReadOnlyFile file(ProgramPath().c_str());
-        std::vector<BYTE> body(image.size());
+        const MultipartFraming framing = Framing(ImageReader::kLargestPiece * 8);
         ImageReader reader;
-        ASSERT_TRUE(reader.Start(file, body.data(), static_cast<DWORD>(body.size())));
-        reader.Stop(); // returns with the thread gone: the body may go now
+        ASSERT_TRUE(reader.Start(file, framing, ImageReader::kLargestPiece));
+        ImageReader::Piece piece;
+        ASSERT_TRUE(reader.Next(piece, kWaitMs));
+        reader.Stop(); // returns with the thread gone, though the ring was full
         EXPECT_GT(OpenDescriptors(), before);
     }
     EXPECT_EQ(OpenDescriptors(), before) << "the file and the reader's handles are closed";

@@ -30,8 +30,21 @@ std::string BesideThisProgram(const char* name)
 
 } // namespace
 
-std::optional<PaintedWindow> Measure(const std::string& program, const std::vector<std::string>& args)
+std::optional<PaintedWindow> Measure(const std::string& program, const std::vector<std::string>& args,
+                                     const std::map<std::string, std::string>& env)
 {
+    std::vector<std::string> environment;
+    for (char** e = environ; *e; ++e) {
+        std::string entry = *e;
+        if (!env.count(entry.substr(0, entry.find('='))))
+            environment.push_back(entry);
+    }
+    for (const auto& [name, value] : env)
+        environment.push_back(name + "=" + value);
+    std::vector<char*> envp;
+    for (std::string& entry : environment)
+        envp.push_back(entry.data());
+    envp.push_back(nullptr);
     int out[2];
     if (pipe(out) != 0)
         return std::nullopt;
@@ -45,7 +58,7 @@ std::optional<PaintedWindow> Measure(const std::string& program, const std::vect
     argv.push_back(nullptr);
     pid_t pid = 0;
     const long long startedNs = MonotonicNs();
-    int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+    int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     close(out[1]);
     if (spawned != 0) {

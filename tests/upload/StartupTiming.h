@@ -3,6 +3,7 @@
 // painted (tests/upload/FirstPaintReport.h), on the shared monotonic clock.
 #pragma once
 
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,9 +16,10 @@ struct PaintedWindow {
     int height = 0;
 };
 
-// Runs the program with the arguments; nullopt when it did not report a
-// paint or did not end well.
-std::optional<PaintedWindow> Measure(const std::string& program, const std::vector<std::string>& args);
+// Runs the program with the arguments, and env's variables set over this
+// process's own; nullopt when it did not report a paint or did not end well.
+std::optional<PaintedWindow> Measure(const std::string& program, const std::vector<std::string>& args,
+                                     const std::map<std::string, std::string>& env = {});
 
 // The two probes, beside the running executable.
 std::string WizardProbePath();

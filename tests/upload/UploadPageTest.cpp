@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <optional>
@@ -173,9 +174,12 @@ enum class Firmware {
     TooLongName,    // longer than the page's 260-byte field
     Folder,         // names a folder: found, but nothing opens as a file
     ReadableFile,   // a real image
+    EmptyFile,      // 0 bytes: no firmware
+    Over2GiB,       // 3 GiB: more than Content-Length can announce
+    Over4GiB,       // 5 GiB: beyond 32-bit sizes too
 };
 
-enum class Box { Empty, FirmwarePath, Retry, Connection };
+enum class Box { Empty, FirmwarePath, Retry, Connection, EmptyImage, TooLargeImage };
 
 struct StartFailureCase {
     const char* name;
@@ -206,8 +210,28 @@ protected:
         case Firmware::ReadableFile:
             folder.Write("image.bin", std::string(64, 'F'));
             return folder.ProgramPath() + "image.bin";
+        case Firmware::EmptyFile:
+            folder.Write("image.bin", "");
+            return folder.ProgramPath() + "image.bin";
+        case Firmware::Over2GiB:
+        case Firmware::Over4GiB:
+            // Sparse: the size is there without the bytes.
+            std::filesystem::resize_file(folder.Write("image.bin", ""), SizeOf(firmware));
+            return folder.ProgramPath() + "image.bin";
         }
         return "";
+    }
+
+    static std::uintmax_t SizeOf(Firmware firmware)
+    {
+        return firmware == Firmware::Over2GiB ? 3ull << 30 : 5ull << 30;
+    }
+
+    static std::string TooLargeText(Firmware firmware, const std::string& name)
+    {
+        // 2^31 - 1, less the 301 bytes of framing and the name in the form.
+        return "The firmware image " + name + " is too large to send: " + std::to_string(SizeOf(firmware)) +
+               " bytes, one upload carries at most " + std::to_string(2147483647 - 301 - name.size()) + ".";
     }
 
     // The box names where the page looked: relative names are taken against
@@ -230,8 +254,16 @@ TEST_P(UploadPageStart, FailsWithTheRightTextAndClosesTheWizard)
     StartUpload();
     ASSERT_TRUE(WaitForCommand());
     EXPECT_EQ(host.commands, std::vector<WPARAM>{WIZARD_CMD_CLOSE});
-    const std::string texts[] = {"", LookedIn(c.firmware, name), kRetryText, kConnectionText};
+    const std::string texts[] = {"",
+                                 LookedIn(c.firmware, name),
+                                 kRetryText,
+                                 kConnectionText,
+                                 "The firmware image " + name + " is empty (0 bytes): there is no firmware to send.",
+                                 TooLargeText(c.firmware, name)};
     EXPECT_EQ(boxes.Texts(), std::vector<std::string>{texts[static_cast<int>(c.box)]});
+    if (c.box != Box::Connection && c.box != Box::Retry) {
+        EXPECT_EQ(page.m_hWorker, nullptr) << "nothing is sent";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -245,6 +277,11 @@ INSTANTIATE_TEST_SUITE_P(
         // Never cut to fit, so never sent: a cut name could be another file.
         StartFailureCase{"NameTooLong", Firmware::TooLongName, "127.0.0.1", Box::FirmwarePath},
         StartFailureCase{"FoundButNotAFile", Firmware::Folder, "127.0.0.1", Box::Retry},
+        // No firmware, or more than the request's length can announce: said
+        // before anything is sent, naming the file.
+        StartFailureCase{"EmptyImage", Firmware::EmptyFile, "127.0.0.1", Box::EmptyImage},
+        StartFailureCase{"ImageOver2GiB", Firmware::Over2GiB, "127.0.0.1", Box::TooLargeImage},
+        StartFailureCase{"ImageOver4GiB", Firmware::Over4GiB, "127.0.0.1", Box::TooLargeImage},
         // The worker gets no connection for an address that is none.
         StartFailureCase{"NoConnection", Firmware::ReadableFile, "", Box::Connection}),
     [](const auto& info) { return std::string(info.param.name); });
