@@ -1,6 +1,7 @@
 #include "platform/gdi/DibDecoder.h"
 
 #include "platform/gdi/DibFormat.h"
+#include "platform/gdi/PixelMemory.h"
 
 #include <bit>
 
@@ -149,9 +150,20 @@ void ConvertRow(const ParsedDib& dib, const std::uint8_t* src, QRgb* dst)
     }
 }
 
+long long RowBytes(const ParsedDib& dib)
+{
+    return ((static_cast<long long>(dib.desc.width) * dib.desc.bitCount + 31) / 32) * 4;
+}
+
+bool RowsPresent(const ParsedDib& dib, const std::uint8_t* bits, std::size_t bitsSize)
+{
+    const long long needed = RowBytes(dib) * dib.desc.height;
+    return bits && needed <= kMaxBytes && static_cast<unsigned long long>(needed) <= bitsSize;
+}
+
 DibError DecodeRows(const ParsedDib& dib, const std::uint8_t* bits, std::size_t bitsSize, QImage& image)
 {
-    const long long stride = ((static_cast<long long>(dib.desc.width) * dib.desc.bitCount + 31) / 32) * 4;
+    const long long stride = RowBytes(dib);
     const long long needed = stride * dib.desc.height;
     if (needed > kMaxBytes)
         return DibError::TooLarge;
@@ -240,10 +252,14 @@ DibError DecodeDibParts(const std::uint8_t* info, std::size_t infoSize, const st
     if (error != DibError::None)
         return error;
 
-    QImage image(dib.desc.width, dib.desc.height, QImage::Format_RGB32);
+    bool compressed = dib.desc.compression == kRle8 || dib.desc.compression == kRle4;
+    // Memory taken with its pages present only for rows that are all there
+    // to be written; a header that promises more than is there costs nothing.
+    QImage image = !compressed && RowsPresent(dib, bits, bitsSize)
+                       ? NewRgb32Image(dib.desc.width, dib.desc.height)
+                       : QImage(dib.desc.width, dib.desc.height, QImage::Format_RGB32);
     if (image.isNull())
         return DibError::OutOfMemory;
-    bool compressed = dib.desc.compression == kRle8 || dib.desc.compression == kRle4;
     error = compressed ? DecodeCompressed(dib, bits, bitsSize, sizeImage, image) : DecodeRows(dib, bits, bitsSize, image);
     if (error != DibError::None)
         return error;

@@ -8,12 +8,29 @@
 #include <map>
 #include <mutex>
 
+#include <sys/mman.h>
+
 namespace {
 
 struct BlockTable {
     std::mutex mutex;
     std::map<std::uintptr_t, std::size_t> blocks; // start -> size
+    std::map<std::uintptr_t, std::size_t> mapped; // start -> length, for the blocks mapped apart from the heap
 };
+
+// Large blocks (a skin's bitmap file is read whole into one) are mapped with
+// their pages present: faulting them in one by one while the file is read
+// into them cost about as much as the reading. Fresh pages are zero, as
+// GMEM_ZEROINIT asks. Beyond some MiB a block may be meant to stay mostly
+// untouched, and its pages are left to come when used.
+constexpr std::size_t kMappedFrom = 256 * 1024;
+constexpr std::size_t kMappedUpTo = 16 * 1024 * 1024;
+
+void* MapBlock(std::size_t bytes)
+{
+    void* memory = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+    return memory == MAP_FAILED ? nullptr : memory;
+}
 
 BlockTable& Blocks()
 {
@@ -27,13 +44,18 @@ HGLOBAL GlobalAlloc(UINT flags, std::size_t bytes)
 {
     // Every block is fixed: the handle is the memory itself.
     std::size_t real = bytes == 0 ? 1 : bytes;
-    void* memory = (flags & GMEM_ZEROINIT) ? std::calloc(1, real) : std::malloc(real);
+    void* memory = real >= kMappedFrom && real <= kMappedUpTo ? MapBlock(real) : nullptr;
+    const bool mapped = memory != nullptr;
+    if (!memory)
+        memory = (flags & GMEM_ZEROINIT) ? std::calloc(1, real) : std::malloc(real);
     if (!memory) {
         SetLastError(ERROR_NOT_ENOUGH_MEMORY);
         return nullptr;
     }
     std::lock_guard lock(Blocks().mutex);
     Blocks().blocks[reinterpret_cast<std::uintptr_t>(memory)] = bytes;
+    if (mapped)
+        Blocks().mapped[reinterpret_cast<std::uintptr_t>(memory)] = real;
     return memory;
 }
 
@@ -41,14 +63,24 @@ HGLOBAL GlobalFree(HGLOBAL memory)
 {
     if (!memory)
         return nullptr;
+    std::size_t mappedLength = 0;
     {
         std::lock_guard lock(Blocks().mutex);
-        if (!Blocks().blocks.erase(reinterpret_cast<std::uintptr_t>(memory))) {
+        const auto key = reinterpret_cast<std::uintptr_t>(memory);
+        if (!Blocks().blocks.erase(key)) {
             SetLastError(ERROR_INVALID_HANDLE);
             return memory; // failure answers the handle back
         }
+        auto mapped = Blocks().mapped.find(key);
+        if (mapped != Blocks().mapped.end()) {
+            mappedLength = mapped->second;
+            Blocks().mapped.erase(mapped);
+        }
     }
-    std::free(memory);
+    if (mappedLength)
+        ::munmap(memory, mappedLength);
+    else
+        std::free(memory);
     return nullptr;
 }
 

@@ -1,6 +1,6 @@
-// Private-profile (INI) reading: the file is read whole once per call and
-// parsed from memory (ProfileText); the last parse of each file is kept while
-// the file's bytes stay the same.
+// Private-profile (INI) reading: the file is read whole and parsed from
+// memory (ProfileText); the last parse of each file is kept while the file
+// stays the same, checked by its version or by its bytes.
 #include "platform/kernel/Paths.h"
 #include "platform/kernel/ProfileText.h"
 #include "platform/win32/kernel.h"
@@ -12,11 +12,13 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include <fcntl.h>
+#include <time.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -180,22 +182,20 @@ DWORD Answer(const std::vector<Section>* sections, LPCSTR section, LPCSTR key, L
 }
 
 // The file's bytes, read in as few calls as its size allows into a buffer
-// this thread keeps for its next call: the skin's start-up asks for hundreds
-// of values, each reading the file again, and a stream read character by
-// character, or a fresh zero-filled string each time, cost more than all the
-// parsing. A file that cannot be read further ends where the reading
-// stopped, as a stream's would. The bytes stay valid until the thread's next
-// call.
-bool ReadWholeFile(const char* fileName, std::string_view* bytes)
+// this thread keeps for its next call: a stream read character by character,
+// or a fresh zero-filled string each time, cost more than all the parsing. A
+// file that cannot be read further ends where the reading stopped, as a
+// stream's would. The bytes stay valid until the thread's next call.
+bool ReadWholeFile(const std::string& hostPath, std::string_view* bytes, struct stat* info)
 {
     constexpr std::size_t kKeptBuffer = 1 << 20; // a larger one is given back after use
     thread_local std::string buffer;
-    int fd = ::open(ToHostPath(fileName).c_str(), O_RDONLY | O_CLOEXEC);
+    int fd = ::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return false;
-    struct stat info {};
-    bool sized = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
-    std::size_t expected = sized ? static_cast<std::size_t>(info.st_size) : 0;
+    *info = {};
+    bool sized = ::fstat(fd, info) == 0 && S_ISREG(info->st_mode);
+    std::size_t expected = sized ? static_cast<std::size_t>(info->st_size) : 0;
     if (buffer.size() > kKeptBuffer)
         std::string().swap(buffer);
     // One byte beyond the size, so that the end is usually seen by the first read.
@@ -217,27 +217,84 @@ bool ReadWholeFile(const char* fileName, std::string_view* bytes)
     return true;
 }
 
+// What identifies one version of a file: a file saved in place changes its
+// change time, one saved by replacing it has another inode.
+struct FileVersion {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec modified{};
+    timespec changed{};
+
+    explicit FileVersion(const struct stat& info)
+        : device(info.st_dev), inode(info.st_ino), size(info.st_size), modified(info.st_mtim),
+          changed(info.st_ctim)
+    {
+    }
+    bool operator==(const FileVersion& other) const
+    {
+        return device == other.device && inode == other.inode && size == other.size &&
+               modified.tv_sec == other.modified.tv_sec && modified.tv_nsec == other.modified.tv_nsec &&
+               changed.tv_sec == other.changed.tv_sec && changed.tv_nsec == other.changed.tv_nsec;
+    }
+};
+
+long long Nanoseconds(const timespec& t) { return static_cast<long long>(t.tv_sec) * 1000000000LL + t.tv_nsec; }
+
+// A version is trusted to stand for the bytes read only when it was already
+// older than the read by more than any file system's timestamp step (FAT's
+// is 2 s): a file changed after the read then shows another change time.
+// A younger file may change again within the same timestamp, so it is read
+// and compared every time until it has aged.
+constexpr long long kSettledNs = 3000000000LL;
+
+bool SettledBefore(const FileVersion& version, long long readStartedNs)
+{
+    return std::max(Nanoseconds(version.modified), Nanoseconds(version.changed)) < readStartedNs - kSettledNs;
+}
+
 // The parsed text of the file as it is now. The skin's start-up reads
-// hundreds of values one at a time, and parsing the whole file for each took
-// longer than anything else before the first page is painted; so the last
-// parse of each file is used again while the file's bytes are the same
-// (compared whole: cheap next to parsing, and right however quickly a file is
-// rewritten).
-std::shared_ptr<const ProfileText> ParsedFile(const char* fileName, std::string_view text)
+// hundreds of values one at a time: parsing the whole file for each took
+// longer than anything else before the first page is painted, and reading it
+// for each still cost a millisecond or two. So the last parse of each file is
+// used again: without reading, while the file is the same settled version;
+// otherwise after reading, while its bytes are the same (compared whole:
+// cheap next to parsing, and right however quickly a file is rewritten).
+// Null when the file cannot be read.
+std::shared_ptr<const ProfileText> ParsedFile(const std::string& hostPath)
 {
     struct Parsed {
         std::string text;
         std::shared_ptr<const ProfileText> parsed;
+        std::optional<FileVersion> version; // set once it is settled
     };
     static std::mutex mutex;
     static auto* files = new std::map<std::string, Parsed>;
-    std::string hostPath = ToHostPath(fileName);
+    struct stat info {};
+    if (::stat(hostPath.c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
+        std::lock_guard lock(mutex);
+        auto found = files->find(hostPath);
+        if (found != files->end() && found->second.version && *found->second.version == FileVersion(info))
+            return found->second.parsed;
+    }
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    const long long readStartedNs = Nanoseconds(now);
+    std::string_view text;
+    if (!ReadWholeFile(hostPath, &text, &info))
+        return nullptr;
+    std::optional<FileVersion> version;
+    if (S_ISREG(info.st_mode) && static_cast<std::size_t>(info.st_size) == text.size() &&
+        SettledBefore(FileVersion(info), readStartedNs))
+        version.emplace(info);
     std::lock_guard lock(mutex);
     auto found = files->find(hostPath);
-    if (found != files->end() && found->second.text == text)
+    if (found != files->end() && found->second.text == text) {
+        found->second.version = version;
         return found->second.parsed;
+    }
     auto parsed = std::make_shared<const ProfileText>(text);
-    (*files)[hostPath] = Parsed{std::string(text), parsed};
+    (*files)[hostPath] = Parsed{std::string(text), parsed, version};
     return parsed;
 }
 
@@ -276,8 +333,8 @@ DWORD GetPrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR defaultValue, 
         return 0;
     if (fileName && g_overrideText && g_overriddenPath == fileName)
         return g_overrideText->GetString(section, key, defaultValue, buffer, size);
-    std::string_view text;
-    if (!fileName || !ReadWholeFile(fileName, &text))
+    std::shared_ptr<const ProfileText> parsed = fileName ? ParsedFile(ToHostPath(fileName)) : nullptr;
+    if (!parsed)
         return Answer(nullptr, section, key, defaultValue, buffer, size);
-    return ParsedFile(fileName, text)->GetString(section, key, defaultValue, buffer, size);
+    return parsed->GetString(section, key, defaultValue, buffer, size);
 }

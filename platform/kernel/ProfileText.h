@@ -2,9 +2,10 @@
 // GetPrivateProfileStringA: names compared without regard to case, blanks
 // around values dropped, one pair of enclosing quotes removed, values cut to
 // the buffer, only the first of several sections of one name read.
-// GetPrivateProfileStringA reads its file whole at every call and parses it
-// into one of these unless its bytes are those of the last parse, so a file
-// changed between calls is always read afresh.
+// GetPrivateProfileStringA keeps the last parse of each file and uses it
+// again while the file is the same: the same settled version (inode, size,
+// modification and change times), or else the same bytes when read again; so
+// a file changed between calls is always read afresh.
 #pragma once
 
 #include "platform/win32/types.h"

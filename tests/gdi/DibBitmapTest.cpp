@@ -115,22 +115,62 @@ TEST(DibBitmap, withoutInitGivesABlackBitmapOfTheHeadersSize)
     EXPECT_EQ(CreateDIBitmap(nullptr, &header, 0, nullptr, nullptr, DIB_RGB_COLORS), nullptr);
 }
 
-TEST(GlobalMemory, blocksKnowTheirBoundsUntilFreed)
+// Small blocks come from the heap, skin-bitmap sizes are mapped whole, very
+// large ones come from the heap again: the same promises for all.
+class GlobalMemorySizes : public ::testing::TestWithParam<std::size_t> {};
+
+TEST_P(GlobalMemorySizes, blocksKnowTheirBoundsUntilFreed)
 {
-    auto* block = static_cast<char*>(GlobalAlloc(GPTR, 64));
+    const std::size_t bytes = GetParam();
+    auto* block = static_cast<char*>(GlobalAlloc(GPTR, bytes));
     ASSERT_NE(block, nullptr);
-    EXPECT_EQ(block[63], 0) << "GPTR zeroes the block";
+    EXPECT_EQ(block[0], 0) << "GPTR zeroes the block";
+    EXPECT_EQ(block[bytes - 1], 0) << "GPTR zeroes the block";
+    block[bytes - 1] = 1;
     const void* base = nullptr;
     std::size_t size = 0;
     ASSERT_TRUE(platform::kernel::FindAllocationBounds(block + 10, &base, &size));
     EXPECT_EQ(base, block);
-    EXPECT_EQ(size, 64u);
-    EXPECT_TRUE(platform::kernel::FindAllocationBounds(block + 63, nullptr, nullptr));
-    EXPECT_FALSE(platform::kernel::FindAllocationBounds(block + 64, nullptr, nullptr));
+    EXPECT_EQ(size, bytes);
+    EXPECT_TRUE(platform::kernel::FindAllocationBounds(block + bytes - 1, nullptr, nullptr));
+    EXPECT_FALSE(platform::kernel::FindAllocationBounds(block + bytes, nullptr, nullptr));
     EXPECT_EQ(GlobalFree(block), nullptr);
     EXPECT_FALSE(platform::kernel::FindAllocationBounds(block + 10, nullptr, nullptr));
     int local = 0;
     EXPECT_EQ(GlobalFree(&local), &local) << "freeing foreign memory fails";
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, GlobalMemorySizes,
+                         ::testing::Values(std::size_t{64}, std::size_t{256 * 1024}, std::size_t{791348},
+                                           std::size_t{40} << 20));
+
+// A skin's background (a 24-bit file of about 800 KiB decoded into 1 MiB):
+// every pixel as in the file, and the file's last row short is still refused.
+TEST(DibBitmap, decodesASkinSizedBitmapWhole)
+{
+    Picture picture = CyclePicture(638, 413, {qRgb(255, 0, 0), qRgb(0, 200, 0), qRgb(1, 2, 3), qRgb(90, 80, 70)});
+    PackedDib dib = BuildDib(picture, {Layout::Rgb24});
+    GlobalBlock block(dib.bytes);
+    HBITMAP bitmap = Create(block, dib.bitsOffset);
+    ASSERT_NE(bitmap, nullptr);
+    const QImage* image = platform::gdi::BitmapImage(bitmap);
+    ASSERT_NE(image, nullptr);
+    ASSERT_EQ(image->size(), QSize(638, 413));
+    int wrong = 0;
+    for (int y = 0; y < 413; ++y)
+        for (int x = 0; x < 638; ++x)
+            wrong += image->pixel(x, y) != picture[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)];
+    EXPECT_EQ(wrong, 0);
+    QImage copy = *image; // shared, then changed apart from the bitmap
+    copy.setPixel(0, 0, qRgb(9, 9, 9));
+    EXPECT_EQ(image->pixel(0, 0), picture[0][0]);
+    EXPECT_TRUE(DeleteObject(bitmap));
+    EXPECT_EQ(copy.pixel(0, 0), qRgb(9, 9, 9)) << "a copy outlives the bitmap";
+    EXPECT_EQ(copy.pixel(637, 412), picture[412][637]);
+
+    dib.bytes.resize(dib.bytes.size() - 1);
+    GlobalBlock shortBlock(dib.bytes);
+    EXPECT_EQ(Create(shortBlock, dib.bitsOffset), nullptr);
 }
 
 TEST(BitmapResource, loadsByIdAndMapsTheThreeDimensionalGreys)

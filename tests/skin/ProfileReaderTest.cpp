@@ -1,5 +1,5 @@
 // Single INI values of any length, the default for what is absent, and a
-// file changed between two reads.
+// file changed between two reads, soon after it was written or long after.
 #include "skin/CProfileReader.h"
 
 #include "platform/kernel/Paths.h"
@@ -8,8 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -122,3 +124,26 @@ INSTANTIATE_TEST_SUITE_P(Rewrites, ProfileReaderRewriteTest,
                                                        "[MSG]\nRetry=one\n;" + std::string(20000, 'x') + "\n",
                                                        "[MSG]\nRetry=tw", "tw"}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A file that has not changed for a while is answered from its last parse
+// without being read; saving it again, in place at the same size or by
+// replacing it, must still be seen at once.
+TEST(ProfileReaderTest, SeesASettledFileSavedAgain)
+{
+    TempSkinDir dir;
+    dir.WriteText("InPlace.ini", "[MSG]\nRetry=one\n");
+    dir.WriteText("Replaced.ini", "[MSG]\nRetry=one\n");
+    std::this_thread::sleep_for(std::chrono::milliseconds(3200)); // older than any timestamp step
+    CProfileReader inPlace(dir.ProgramPath("InPlace.ini").c_str());
+    CProfileReader replaced(dir.ProgramPath("Replaced.ini").c_str());
+    ASSERT_EQ(inPlace.GetString("MSG", "Retry").str(), "one");
+    ASSERT_EQ(replaced.GetString("MSG", "Retry").str(), "one");
+    ASSERT_EQ(inPlace.GetString("MSG", "Retry").str(), "one") << "answered from the kept parse";
+
+    dir.WriteText("InPlace.ini", "[MSG]\nRetry=two\n");
+    dir.WriteText("Replaced.ini.new", "[MSG]\nRetry=two\n");
+    const std::string target = platform::ToHostPath(dir.ProgramPath("Replaced.ini").c_str());
+    ASSERT_EQ(std::rename(platform::ToHostPath(dir.ProgramPath("Replaced.ini.new").c_str()).c_str(), target.c_str()), 0);
+    EXPECT_EQ(inPlace.GetString("MSG", "Retry").str(), "two");
+    EXPECT_EQ(replaced.GetString("MSG", "Retry").str(), "two");
+}
