@@ -84,6 +84,7 @@ void CMainWizardDlg::OnExitButton() { CDialog::OnOK(); }
 
 void CMainWizardDlg::OnNextButton()
 {
+    CWizardPage* before = GetActivePage();
     OnNext();
     CUiSettings& ui = m_pApp->m_uiSettings;
     switch (GetActivePageIndex()) {
@@ -107,11 +108,16 @@ void CMainWizardDlg::OnNextButton()
     default:
         break;
     }
+    // The frame's buttons may have come or gone with the page; a page that
+    // refused to be left keeps the focus where it was.
+    if (GetActivePage() != before)
+        FocusActivePage();
     Invalidate(TRUE);
 }
 
 void CMainWizardDlg::OnBackButton()
 {
+    CWizardPage* before = GetActivePage();
     OnBack();
     CUiSettings& ui = m_pApp->m_uiSettings;
     switch (GetActivePageIndex()) {
@@ -127,6 +133,10 @@ void CMainWizardDlg::OnBackButton()
     default:
         break;
     }
+    // The frame's buttons may have come or gone with the page; a page that
+    // refused to be left keeps the focus where it was.
+    if (GetActivePage() != before)
+        FocusActivePage();
     Invalidate(TRUE);
 }
 

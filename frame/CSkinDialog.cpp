@@ -56,7 +56,20 @@ BOOL CSkinDialog::ActivatePage(CWizardPage* page)
     page->UpdateWindow();
     page->OnPageShown();
     page->m_bActive = TRUE;
+    FocusActivePage();
     return TRUE;
+}
+
+void CSkinDialog::FocusActivePage()
+{
+    CWizardPage* page = GetActivePage();
+    HWND target = page && page->m_hWnd ? ::GetNextDlgTabItem(page->m_hWnd, nullptr, FALSE) : nullptr;
+    if (!target) {
+        HWND next = ::GetDlgItem(m_hWnd, IDC_MAIN_NEXT);
+        target = next && ::IsWindowVisible(next) && ::IsWindowEnabled(next) ? next
+                                                                           : ::GetNextDlgTabItem(m_hWnd, nullptr, FALSE);
+    }
+    ::SetFocus(target ? target : m_hWnd);
 }
 
 BOOL CSkinDialog::DeactivateActivePage()
@@ -66,6 +79,12 @@ BOOL CSkinDialog::DeactivateActivePage()
         return TRUE;
     if (!active->CanLeavePage())
         return FALSE;
+    // Keys typed from now on must not reach the hidden page's fields.
+    for (HWND focus = ::GetFocus(); focus; focus = ::GetParent(focus))
+        if (focus == active->m_hWnd) {
+            ::SetFocus(m_hWnd);
+            break;
+        }
     active->ShowWindow(SW_HIDE);
     active->m_bActive = FALSE;
     return TRUE;

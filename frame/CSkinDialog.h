@@ -23,6 +23,10 @@ public:
     int GetPageIndex(CWizardPage* page) const;
     void OnBack();
     void OnNext();
+    // Puts the focus on the active page's first tab stop, else on the frame's
+    // Next, else on the frame's first tab stop, else on the frame itself: the
+    // keyboard never stays in a page that is no longer shown.
+    void FocusActivePage();
 
     CPtrList m_pages{10};
     UINT m_placeholderId = 0;

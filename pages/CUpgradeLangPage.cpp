@@ -108,6 +108,8 @@ void CUpgradeLangPage::OnDetect()
 
 bool CUpgradeLangPage::IsUpgradeBusy() const { return m_bUpgrading || (m_attempt && !m_attempt->IsDone()); }
 
+BOOL CUpgradeLangPage::CanCancelWizard() { return m_attempt && !m_attempt->IsDone() ? FALSE : TRUE; }
+
 // One upgrade at a time: a click that comes while one is under way (from a
 // modal loop of its popup or boxes) or while its worker still runs does
 // nothing.

@@ -50,6 +50,9 @@ public:
     void OnUpgrade();
     void OnDetect();
 
+    // No cancel while an attempt's worker writes the pack to the router.
+    BOOL CanCancelWizard() override;
+
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
     BOOL OnInitDialog() override;

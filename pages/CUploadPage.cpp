@@ -145,6 +145,8 @@ int CUploadPage::ProgressPosition(std::uint64_t bytesSent, DWORD fileSize)
     return UploadProgressPosition(bytesSent, fileSize);
 }
 
+BOOL CUploadPage::CanCancelWizard() { return m_hWorker == nullptr ? TRUE : FALSE; }
+
 LRESULT CUploadPage::OnUploadStatus(WPARAM wParam, LPARAM lParam)
 {
     if (wParam != 0) {

@@ -34,6 +34,10 @@ public:
     // image.
     static int ProgressPosition(std::uint64_t bytesSent, DWORD fileSize);
 
+    // No cancel while the worker writes the image: a cut image can leave a
+    // router that no longer starts.
+    BOOL CanCancelWizard() override;
+
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
     BOOL OnInitDialog() override;

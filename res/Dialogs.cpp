@@ -7,7 +7,6 @@
 namespace {
 
 constexpr DWORD kStatic = WS_VISIBLE | SS_LEFT;
-constexpr DWORD kOwnerButton = WS_VISIBLE | BS_OWNERDRAW;
 constexpr DWORD kTabOwnerButton = WS_VISIBLE | WS_TABSTOP | BS_OWNERDRAW;
 constexpr DWORD kTransparent = WS_EX_TRANSPARENT;
 constexpr DWORD kPageStyle = WS_CHILD | DS_SETFONT;
@@ -15,9 +14,9 @@ constexpr DWORD kPageStyle = WS_CHILD | DS_SETFONT;
 #define ITEMS(name) name, static_cast<int>(sizeof(name) / sizeof(name[0]))
 
 const DialogItemTemplate kMainItems[] = {
-    {"Button", "", IDC_MAIN_EXIT, kOwnerButton, kTransparent, 227, 230, 50, 14},
-    {"Button", "", IDC_MAIN_BACK, kOwnerButton, kTransparent, 288, 230, 50, 14},
-    {"Button", "", IDC_MAIN_NEXT, kOwnerButton, kTransparent, 349, 230, 50, 14},
+    {"Button", "", IDC_MAIN_EXIT, kTabOwnerButton, kTransparent, 227, 230, 50, 14},
+    {"Button", "", IDC_MAIN_BACK, kTabOwnerButton, kTransparent, 288, 230, 50, 14},
+    {"Button", "", IDC_MAIN_NEXT, kTabOwnerButton, kTransparent, 349, 230, 50, 14},
     {"Static", "", IDC_BACKGROUND, kStatic, 0, 0, 0, 425, 275},
     {"Static", "", IDC_PAGE_FRAME, WS_VISIBLE | SS_BLACKFRAME, 0, 0, 0, 425, 230},
     {"Static", "", IDC_MAIN_LABEL4, kStatic, 0, 183, 81, 8, 8},

@@ -9,6 +9,9 @@ namespace {
 // The tool tip holds one tool for the button, under this id.
 constexpr UINT_PTR kToolId = 1;
 
+// How far the focus mark lies inside the button's edge.
+constexpr int kFocusInset = 3;
+
 // Vertical centring counts only carriage return and line feed pairs.
 int CountLines(const CString& caption)
 {
@@ -199,7 +202,7 @@ void CHoverButtonEx::DrawItem(LPDRAWITEMSTRUCT item)
     const int textHeight = CountLines(caption) * extent.cy;
     const int top = textHeight < m_cellHeight ? (m_cellHeight - textHeight) / 2 : 0;
 
-    // Pressed wins over hover; focus and disabled look like normal.
+    // Pressed wins over hover; disabled looks like normal.
     int sourceColumn = 0;
     COLORREF color = m_inactiveColor;
     CRect textRect(0, top, m_cellWidth, m_cellHeight + top);
@@ -222,6 +225,11 @@ void CHoverButtonEx::DrawItem(LPDRAWITEMSTRUCT item)
     cell.SetBkMode(TRANSPARENT);
     cell.SetTextColor(color);
     cell.DrawText(caption, &textRect, DT_CENTER);
+    // The focus mark sits inside the edge over whatever picture the skin gives.
+    if (item->itemState & ODS_FOCUS) {
+        CRect mark(kFocusInset, kFocusInset, m_cellWidth - kFocusInset, m_cellHeight - kFocusInset);
+        cell.DrawFocusRect(&mark);
+    }
     target->BitBlt(0, 0, m_cellWidth, m_cellHeight, &cell, 0, 0, SRCCOPY);
 
     if (oldFont)

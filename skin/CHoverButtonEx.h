@@ -1,8 +1,9 @@
 // The owner-drawn push button of the wizard. Its face is one picture of
 // three equal cells side by side (normal, pressed, mouse over); over the
 // current cell it draws its caption, centred on one or more lines, sunk by
-// the click offset while pressed. It follows the mouse with hover and leave
-// tracking and shows a tool tip. Its size is always one cell.
+// the click offset while pressed, and a dotted focus mark while it has the
+// focus. It follows the mouse with hover and leave tracking and shows a tool
+// tip. Its size is always one cell.
 #pragma once
 
 #include "platform/afxwin.h"

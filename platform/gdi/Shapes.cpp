@@ -1,4 +1,4 @@
-// Filling rectangles and reading or setting single pixels.
+// Filling rectangles, the focus rectangle, and reading or setting single pixels.
 #include "platform/gdi/DeviceContext.h"
 
 #include <algorithm>
@@ -34,6 +34,37 @@ int FillRect(HDC handle, const RECT* rect, HBRUSH brushHandle)
     if (!brush->IsNull())
         Fill(*dc, FromEdges(rect->left, rect->top, rect->right, rect->bottom), brush->Color());
     return 1;
+}
+
+// Every other pixel of the edge, inverted: drawn twice it is gone again, and
+// it shows on any picture, light or dark.
+BOOL DrawFocusRect(HDC handle, const RECT* rect)
+{
+    auto dc = LookupDC(handle);
+    if (!dc || !rect)
+        return FALSE;
+    QRect area = FromEdges(rect->left, rect->top, rect->right, rect->bottom);
+    if (area.isEmpty())
+        return TRUE;
+    DcPainter painter(*dc);
+    if (!painter.Active())
+        return TRUE;
+    painter->setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+    auto dot = [&](int x, int y) { painter->fillRect(QRect(x, y, 1, 1), Qt::white); };
+    int right = area.right();
+    int bottom = area.bottom();
+    for (int x = area.left(); x <= right; x += 2) {
+        dot(x, area.top());
+        if (bottom > area.top())
+            dot(x, bottom);
+    }
+    // The sides keep the same dot pattern as the corners they start from.
+    for (int y = area.top() + 2; y < bottom; y += 2) {
+        dot(area.left(), y);
+        if (right > area.left())
+            dot(right, y);
+    }
+    return TRUE;
 }
 
 BOOL Rectangle(HDC handle, int left, int top, int right, int bottom)

@@ -2,8 +2,10 @@
 
 #include "platform/gdi/PainterDC.h"
 #include "platform/qt/Input.h"
+#include "platform/qt/Placement.h"
 
 #include <QCloseEvent>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -20,8 +22,55 @@ HostWidget::HostWidget(Window* window, QWidget* parent, Qt::WindowFlags flags)
 
 HostWidget::~HostWidget() = default;
 
+void HostWidget::paintDrawnCaption(QPainter& painter)
+{
+    int caption = m_window->DrawnCaptionHeight();
+    int b = m_window->BorderWidth();
+    QRect bar(b, b, width() - 2 * b, caption);
+    painter.fillRect(bar, QColor(52, 84, 170));
+    QFont font("Arial");
+    font.setPixelSize(12);
+    font.setBold(true);
+    painter.setFont(font);
+    painter.setPen(Qt::white);
+    QRect close = DrawnCloseBox(m_window);
+    painter.drawText(bar.adjusted(8, 0, -(close.width() + 10), 0), Qt::AlignVCenter | Qt::AlignLeft,
+                     ToQString(m_window->text));
+    painter.fillRect(close, m_closeBoxPressed ? QColor(30, 50, 110) : QColor(80, 110, 190));
+    painter.setPen(QPen(Qt::white, 2));
+    QRect cross = close.adjusted(5, 5, -5, -5);
+    painter.drawLine(cross.topLeft(), cross.bottomRight());
+    painter.drawLine(cross.topRight(), cross.bottomLeft());
+}
+
+bool HostWidget::captionPress(const QMouseEvent* event)
+{
+    int caption = m_window->DrawnCaptionHeight();
+    if (!caption || event->position().y() >= m_window->ClientOrigin().y())
+        return false;
+    if (event->button() == Qt::LeftButton && DrawnCloseBox(m_window).contains(event->position().toPoint())) {
+        m_closeBoxPressed = true;
+        update();
+    }
+    return true;
+}
+
+bool HostWidget::captionRelease(const QMouseEvent* event)
+{
+    if (!m_closeBoxPressed)
+        return m_window->DrawnCaptionHeight() && event->position().y() < m_window->ClientOrigin().y();
+    m_closeBoxPressed = false;
+    update();
+    // The close box answers as the desktop's own would: WM_CLOSE.
+    if (DrawnCloseBox(m_window).contains(event->position().toPoint()))
+        Dispatch(m_window, WM_CLOSE, 0, 0);
+    return true;
+}
+
 void HostWidget::paintBorder(QPainter& painter)
 {
+    if (m_window->DrawnCaptionHeight())
+        paintDrawnCaption(painter);
     int b = m_window->BorderWidth();
     if (b == 0)
         return;
@@ -51,6 +100,9 @@ void HostWidget::paintEvent(QPaintEvent* event)
     paintBorder(painter);
     QRect client = m_window->ClientRectInWidget();
     QRegion clip = event->region().intersected(client);
+    // A shaped top-level window draws nothing outside its region.
+    if (m_window->region && !m_window->IsChild())
+        clip = clip.intersected(gdi::RegionOf(m_window->region));
     if (clip.isEmpty())
         return;
     painter.translate(client.topLeft());
@@ -74,7 +126,7 @@ void HostWidget::paintEvent(QPaintEvent* event)
 
 void HostWidget::mousePressEvent(QMouseEvent* event)
 {
-    if (!m_window)
+    if (!m_window || captionPress(event))
         return;
     UINT message = event->button() == Qt::RightButton ? WM_RBUTTONDOWN : WM_LBUTTONDOWN;
     DeliverInput(m_window, message, MouseKeyState(event), ClientPointParam(m_window, event));
@@ -83,7 +135,7 @@ void HostWidget::mousePressEvent(QMouseEvent* event)
 void HostWidget::mouseReleaseEvent(QMouseEvent* event)
 {
     EndCaptionDrag();
-    if (!m_window)
+    if (!m_window || captionRelease(event))
         return;
     UINT message = event->button() == Qt::RightButton ? WM_RBUTTONUP : WM_LBUTTONUP;
     DeliverInput(m_window, message, MouseKeyState(event), ClientPointParam(m_window, event));
@@ -161,6 +213,21 @@ void HostWidget::keyPressEvent(QKeyEvent* event)
         Dispatch(m_window, WM_KEYDOWN, vk, 0);
     else
         QWidget::keyPressEvent(event);
+}
+
+// Controls that draw their focus repaint on these.
+void HostWidget::focusInEvent(QFocusEvent* event)
+{
+    QWidget::focusInEvent(event);
+    if (m_window && !m_window->destroying)
+        Dispatch(m_window, WM_SETFOCUS, 0, 0);
+}
+
+void HostWidget::focusOutEvent(QFocusEvent* event)
+{
+    QWidget::focusOutEvent(event);
+    if (m_window && !m_window->destroying)
+        Dispatch(m_window, WM_KILLFOCUS, 0, 0);
 }
 
 void HostWidget::changeEvent(QEvent* event)

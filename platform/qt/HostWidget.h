@@ -30,10 +30,17 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     void paintBorder(class QPainter& painter);
+    void paintDrawnCaption(class QPainter& painter);
+    // A press or release on the caption the layer draws; true when it was one.
+    bool captionPress(const QMouseEvent* event);
+    bool captionRelease(const QMouseEvent* event);
     Window* m_window;
+    bool m_closeBoxPressed = false;
 };
 
 } // namespace platform

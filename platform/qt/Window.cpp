@@ -1,6 +1,7 @@
 #include "platform/qt/Window.h"
 
 #include "platform/qt/HostWidget.h"
+#include "platform/qt/Placement.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -31,8 +32,15 @@ std::uint64_t g_nextCreationIndex = 1;
 
 } // namespace
 
+int Window::DrawnCaptionHeight() const
+{
+    return placedAgainstOwner && (style & WS_CAPTION) == WS_CAPTION ? kDrawnCaptionHeight : 0;
+}
+
 int Window::BorderWidth() const
 {
+    if (DrawnCaptionHeight())
+        return 1;
     if (!IsChild() && (style & WS_CAPTION) == WS_CAPTION)
         return 0; // the desktop's own decoration frames captioned windows
     if (exStyle & WS_EX_CLIENTEDGE)
@@ -49,7 +57,7 @@ QRect Window::ClientRectInWidget() const
     if (!widget)
         return {};
     int b = BorderWidth();
-    QRect r = widget->rect().adjusted(b, b, -b, -b);
+    QRect r = widget->rect().adjusted(b, b + DrawnCaptionHeight(), -b, -b);
     if (r.width() < 0)
         r.setWidth(0);
     if (r.height() < 0)
@@ -113,6 +121,8 @@ bool IsUiThread()
 }
 
 bool IsHeadless() { return QGuiApplication::platformName() == "offscreen"; }
+
+bool IsWayland() { return QGuiApplication::platformName().startsWith("wayland"); }
 
 LRESULT Dispatch(Window* window, UINT message, WPARAM wParam, LPARAM lParam)
 {

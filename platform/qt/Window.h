@@ -47,6 +47,8 @@ struct Window {
     HostWidget* widget = nullptr;
     std::uint64_t creationIndex = 0;
     bool destroying = false;
+    // A popup positioned against its owner (platform/qt/Placement.h).
+    bool placedAgainstOwner = false;
 
     // Dialog state.
     bool isDialog = false;
@@ -75,6 +77,8 @@ struct Window {
     std::unique_ptr<ControlState> control;
 
     int BorderWidth() const;
+    // The caption the layer draws for a captioned popup; 0 for every other window.
+    int DrawnCaptionHeight() const;
     QRect ClientRectInWidget() const; // client area in widget coordinates
     QPoint ClientOrigin() const { return ClientRectInWidget().topLeft(); }
     bool IsChild() const { return (style & WS_CHILD) != 0; }
@@ -92,6 +96,9 @@ void ForEachWindow(void (*visit)(Window*, void*), void* context);
 bool IsUiThread();
 // Qt's offscreen platform: no pointer grabs, no window shapes.
 bool IsHeadless();
+// A Wayland compositor: it places top-level windows itself, grabs the pointer
+// only for popups and takes a window's shape from its transparent pixels.
+bool IsWayland();
 LRESULT Dispatch(Window* window, UINT message, WPARAM wParam, LPARAM lParam);
 
 // Keeps siblings in the original platform's painting order: windows with

@@ -14,7 +14,9 @@
 #include <QFontMetrics>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 using namespace platform;
 
@@ -260,6 +262,25 @@ BOOL EndDialog(HWND dialog, INT_PTR result)
     else
         ShowWindow(dialog, SW_HIDE);
     return TRUE;
+}
+
+HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous)
+{
+    Window* w = FromHandle(dialog);
+    if (!w)
+        return nullptr;
+    std::vector<Window*> stops;
+    for (Window* child : ChildWindows(w))
+        if ((child->style & WS_TABSTOP) && (child->style & WS_VISIBLE) && !(child->style & WS_DISABLED))
+            stops.push_back(child);
+    if (stops.empty())
+        return nullptr;
+    if (previous)
+        std::reverse(stops.begin(), stops.end());
+    auto at = std::find_if(stops.begin(), stops.end(), [&](Window* c) { return c->handle == control; });
+    if (at == stops.end() || ++at == stops.end())
+        return stops.front()->handle;
+    return (*at)->handle;
 }
 
 BOOL IsDialogMessageA(HWND dialog, LPMSG msg)

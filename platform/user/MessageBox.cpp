@@ -1,8 +1,10 @@
-// Message boxes: a small dialog of the layer with the text, an icon and OK.
+// Message boxes: a small dialog of the layer with the text, an icon and the
+// buttons of the box's type.
 #include "platform/qt/Accessibility.h"
 #include "platform/qt/HostWidget.h"
 #include "platform/qt/Input.h"
 #include "platform/qt/MessageQueue.h"
+#include "platform/qt/Placement.h"
 #include "platform/user/Dialogs.h"
 #include "platform/user/Icons.h"
 #include "platform/user/MessageBoxSeam.h"
@@ -55,13 +57,63 @@ HICON StandardIcon(UINT type)
     return cache[which] = CreateIconFromImage(image);
 }
 
+struct BoxButton {
+    int id;
+    const char* text;
+};
+
+// The buttons of each box type, left to right; the first is the default.
+std::vector<BoxButton> ButtonsOf(UINT type)
+{
+    switch (type & MB_TYPEMASK) {
+    case MB_OKCANCEL:
+        return {{IDOK, "OK"}, {IDCANCEL, "Cancel"}};
+    case MB_ABORTRETRYIGNORE:
+        return {{IDABORT, "Abort"}, {IDRETRY, "Retry"}, {IDIGNORE, "Ignore"}};
+    case MB_YESNOCANCEL:
+        return {{IDYES, "Yes"}, {IDNO, "No"}, {IDCANCEL, "Cancel"}};
+    case MB_YESNO:
+        return {{IDYES, "Yes"}, {IDNO, "No"}};
+    case MB_RETRYCANCEL:
+        return {{IDRETRY, "Retry"}, {IDCANCEL, "Cancel"}};
+    default:
+        return {{IDOK, "OK"}};
+    }
+}
+
+bool HasButton(UINT type, int id)
+{
+    for (const BoxButton& b : ButtonsOf(type))
+        if (b.id == id)
+            return true;
+    return false;
+}
+
+// The answer to Escape and to the close box: Cancel where the type has one,
+// OK for a box with OK alone, none otherwise (the box stays up).
+int CancelAnswer(UINT type)
+{
+    if (HasButton(type, IDCANCEL))
+        return IDCANCEL;
+    return (type & MB_TYPEMASK) == MB_OK ? IDOK : 0;
+}
+
 INT_PTR MessageBoxDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM)
 {
-    if (message == WM_COMMAND && (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL)) {
-        EndDialog(dialog, IDOK);
-        return TRUE;
-    }
-    return FALSE;
+    if (message != WM_COMMAND)
+        return FALSE;
+    auto type = static_cast<UINT>(GetWindowLongPtrA(dialog, GWL_USERDATA));
+    int id = LOWORD(wParam);
+    int answer = 0;
+    if (id == IDCANCEL)
+        answer = CancelAnswer(type);
+    else if (HasButton(type, id))
+        answer = id;
+    else if (id == IDOK)
+        answer = ButtonsOf(type).front().id; // Return with the focus elsewhere: the default button
+    if (answer)
+        EndDialog(dialog, answer);
+    return TRUE;
 }
 
 int ShowBox(HWND ownerHandle, const char* text, const char* caption, UINT type)
@@ -74,10 +126,13 @@ int ShowBox(HWND ownerHandle, const char* text, const char* caption, UINT type)
     QString qtext = ToQString(text ? text : "");
     QRect textRect = metrics.boundingRect(QRect(0, 0, 420, 4000), Qt::TextWordWrap, qtext);
     HICON icon = StandardIcon(type);
+    std::vector<BoxButton> buttons = ButtonsOf(type);
+    constexpr int buttonWidth = 88;
+    constexpr int buttonGap = 8;
+    int buttonsWidth = static_cast<int>(buttons.size()) * (buttonWidth + buttonGap) - buttonGap;
     int iconSpace = icon ? 48 : 0;
-    int textWidth = std::max(textRect.width(), 160);
+    int textWidth = std::max({textRect.width(), 160, buttonsWidth - iconSpace});
     int clientWidth = 24 + iconSpace + textWidth + 24;
-    int buttonWidth = 88;
     int clientHeight = 20 + std::max(textRect.height(), icon ? 32 : 0) + 20 + 28 + 14;
 
     HWND box = CreateWindowExA(WS_EX_DLGMODALFRAME | WS_EX_TOPMOST, "#32770", caption ? caption : "",
@@ -87,6 +142,7 @@ int ShowBox(HWND ownerHandle, const char* text, const char* caption, UINT type)
     w->isDialog = true;
     MarkAsAlert(w);
     w->dlgProc = MessageBoxDialogProc;
+    SetWindowLongPtrA(box, GWL_USERDATA, static_cast<LONG_PTR>(type));
     LOGFONTA logFont{};
     logFont.lfHeight = -12;
     logFont.lfWeight = 400;
@@ -101,25 +157,46 @@ int ShowBox(HWND ownerHandle, const char* text, const char* caption, UINT type)
                                  24 + iconSpace, 20, textWidth + 4, textRect.height() + 4, box,
                                  reinterpret_cast<HMENU>(static_cast<std::intptr_t>(kTextId)), nullptr, nullptr);
     SendMessageA(label, WM_SETFONT, reinterpret_cast<WPARAM>(hfont), FALSE);
-    HWND ok = CreateWindowExA(0, "Button", "OK", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON,
-                              (clientWidth - buttonWidth) / 2, clientHeight - 14 - 28, buttonWidth, 28, box,
-                              reinterpret_cast<HMENU>(static_cast<std::intptr_t>(IDOK)), nullptr, nullptr);
-    SendMessageA(ok, WM_SETFONT, reinterpret_cast<WPARAM>(hfont), FALSE);
+    HWND first = nullptr;
+    int x = (clientWidth - buttonsWidth) / 2;
+    for (const BoxButton& b : buttons) {
+        DWORD kind = first ? BS_PUSHBUTTON : BS_DEFPUSHBUTTON;
+        HWND button = CreateWindowExA(0, "Button", b.text, WS_CHILD | WS_VISIBLE | WS_TABSTOP | kind, x,
+                                      clientHeight - 14 - 28, buttonWidth, 28, box,
+                                      reinterpret_cast<HMENU>(static_cast<std::intptr_t>(b.id)), nullptr, nullptr);
+        SendMessageA(button, WM_SETFONT, reinterpret_cast<WPARAM>(hfont), FALSE);
+        if (!first)
+            first = button;
+        x += buttonWidth + buttonGap;
+    }
 
+    // Disabling the owner leaves the box itself enabled (EnableWindow keeps
+    // owned windows apart), so only what lies behind the box is shut off.
+    HWND focusBefore = GetFocus();
     bool ownerWasEnabled = ownerTop && IsWindowEnabled(ownerTop);
     if (ownerWasEnabled)
         EnableWindow(ownerTop, FALSE);
     ShowWindow(box, SW_SHOW);
-    SetFocus(ok);
+    SetFocus(first);
+    // A popup placed against its owner never gets the keyboard focus from the
+    // compositor: the box takes the program's keys while it is up.
+    bool grabsKeys = IsPlacedAgainstOwner(w);
+    if (grabsKeys)
+        w->widget->grabKeyboard();
     g_open.push_back(box);
     INT_PTR result = RunModalLoop(box);
     g_open.erase(std::remove(g_open.begin(), g_open.end(), box), g_open.end());
+    if (grabsKeys && FromHandle(box))
+        w->widget->releaseKeyboard();
     if (ownerWasEnabled && FromHandle(ownerTop))
         EnableWindow(ownerTop, TRUE);
     if (FromHandle(box))
         DestroyWindow(box);
+    // The control that had the focus gets it back, as the keyboard left it.
+    if (focusBefore && IsWindow(focusBefore) && IsWindowVisible(focusBefore))
+        SetFocus(focusBefore);
     DeleteObject(hfont);
-    return result > 0 ? static_cast<int>(result) : IDOK;
+    return result > 0 ? static_cast<int>(result) : CancelAnswer(type) ? CancelAnswer(type) : buttons.front().id;
 }
 
 } // namespace

@@ -111,6 +111,10 @@ int SetWindowRgn(HWND handle, HRGN region, BOOL redraw)
             w->widget->setMask(gdi::RegionOf(region));
         else
             w->widget->clearMask();
+        // Wayland takes the mask as the input region only: what is drawn is
+        // shaped by transparent pixels outside the region (the paint clips to it).
+        if (IsWayland() && !w->IsChild() && region)
+            w->widget->setAttribute(Qt::WA_TranslucentBackground, true);
     }
     if (redraw)
         w->widget->update();

@@ -3,6 +3,7 @@
 #include "platform/qt/Accessibility.h"
 #include "platform/qt/HostWidget.h"
 #include "platform/qt/Input.h"
+#include "platform/qt/Placement.h"
 #include "platform/qt/TimerService.h"
 #include "platform/user/WindowHooks.h"
 #include "platform/user/WindowClasses.h"
@@ -51,6 +52,17 @@ void PlaceWidget(Window* w, int x, int y, int width, int height)
     QPoint origin = (w->IsChild() && w->parent) ? w->parent->ClientOrigin() : QPoint(0, 0);
     w->widget->setGeometry(QRect(origin + QPoint(ClampWindowCoordinate(x), ClampWindowCoordinate(y)),
                                  QSize(ClampWindowExtent(width), ClampWindowExtent(height))));
+}
+
+// An owned window that goes away while active hands the activation back to
+// its owner, as on the original platform; without a window manager nothing
+// else would, and the keyboard would reach no window of the program.
+void ActivateOwnerOnLeaving(Window* w)
+{
+    if (w->IsChild() || !w->owner || !w->owner->widget || !w->widget || !w->widget->isActiveWindow())
+        return;
+    if (!(w->owner->style & WS_DISABLED) && w->owner->widget->isVisible())
+        w->owner->widget->activateWindow();
 }
 
 QPoint DefaultTopLevelPosition(int width, int height, Window* owner)
@@ -109,13 +121,16 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
     if (w->IsChild()) {
         w->widget = new HostWidget(w, parent->widget, Qt::Widget);
     } else {
-        Qt::WindowFlags flags = Qt::Window;
-        if ((style & WS_CAPTION) != WS_CAPTION)
-            flags |= Qt::FramelessWindowHint;
-        if (exStyle & WS_EX_TOPMOST)
-            flags |= Qt::WindowStaysOnTopHint;
-        w->widget = new HostWidget(w, w->owner ? w->owner->widget : nullptr, flags);
+        w->placedAgainstOwner = PlacesAgainstOwner(w->owner != nullptr);
+        w->widget = new HostWidget(w, w->owner ? w->owner->widget : nullptr,
+                                   TopLevelFlags(style, exStyle, w->placedAgainstOwner));
         w->widget->setWindowTitle(ToQString(w->text));
+        // A caption the layer draws comes on top of the size asked for, as
+        // the desktop's decoration would.
+        if (int caption = w->DrawnCaptionHeight()) {
+            width += 2 * w->BorderWidth();
+            height += caption + 2 * w->BorderWidth();
+        }
         if (x == static_cast<int>(0x80000000) || y == static_cast<int>(0x80000000)) {
             QPoint p = DefaultTopLevelPosition(width, height, w->owner);
             x = p.x();
@@ -174,8 +189,10 @@ BOOL DestroyWindow(HWND handle)
         if (FromHandle(h))
             DestroyWindow(h);
 
-    if (w->widget)
+    if (w->widget) {
+        ActivateOwnerOnLeaving(w);
         w->widget->hide();
+    }
     Dispatch(w, WM_DESTROY, 0, 0);
     if (!FromHandle(handle))
         return TRUE;
@@ -229,6 +246,7 @@ BOOL ShowWindow(HWND handle, int command)
     BOOL wasVisible = (w->style & WS_VISIBLE) ? TRUE : FALSE;
     switch (command) {
     case SW_HIDE:
+        ActivateOwnerOnLeaving(w);
         w->style &= ~static_cast<DWORD>(WS_VISIBLE);
         w->widget->setVisible(false);
         break;
@@ -275,6 +293,12 @@ BOOL EnableWindow(HWND handle, BOOL enable)
     else
         w->style |= WS_DISABLED;
     w->widget->setEnabled(enable != FALSE);
+    // Qt disables every window parented to a disabled widget; a disabled
+    // owner must leave its owned windows (its message box above all) usable.
+    if (!w->IsChild())
+        for (QObject* o : w->widget->children())
+            if (auto* host = qobject_cast<HostWidget*>(o); host && host->isWindow() && host->window())
+                host->setEnabled(!(host->window()->style & WS_DISABLED));
     if (static_cast<bool>(wasDisabled) == static_cast<bool>(enable))
         Dispatch(w, WM_ENABLE, enable ? TRUE : FALSE, 0);
     return wasDisabled;
@@ -491,22 +515,25 @@ LRESULT CallWindowProcA(WNDPROC proc, HWND handle, UINT message, WPARAM wParam, 
 
 namespace {
 HWND g_capture = nullptr;
+
+// Headless there is no pointer to grab, and Wayland grabs it only for popups;
+// Qt's implicit grab of a pressed button (on Wayland the compositor's) still
+// routes the release to the window that got the press.
+bool GrabsPointer() { return !IsHeadless() && !IsWayland(); }
 }
 
-// Headless there is no pointer to grab; Qt's implicit grab of a pressed
-// button still routes the release to the window that got the press.
 HWND SetCapture(HWND handle)
 {
     HWND previous = g_capture;
     g_capture = handle;
-    if (Window* w = FromHandle(handle); w && !IsHeadless())
+    if (Window* w = FromHandle(handle); w && GrabsPointer())
         w->widget->grabMouse();
     return previous;
 }
 
 BOOL ReleaseCapture()
 {
-    if (Window* w = FromHandle(g_capture); w && !IsHeadless())
+    if (Window* w = FromHandle(g_capture); w && GrabsPointer())
         w->widget->releaseMouse();
     g_capture = nullptr;
     return TRUE;

@@ -384,6 +384,8 @@ BOOL PatBlt(HDC dc, int x, int y, int width, int height, DWORD rop);
 // Fills left..right-1 by top..bottom-1. The brush may also be a system
 // colour index plus one, as on the original.
 int FillRect(HDC dc, const RECT* rect, HBRUSH brush);
+// The dotted focus mark: every other pixel of the rectangle's edge inverted.
+BOOL DrawFocusRect(HDC dc, const RECT* rect);
 // Outline with the pen, inside with the brush, covering left..right-1 by
 // top..bottom-1. With the null pen only the inside is filled, which is one
 // pixel smaller on the right and at the bottom: left..right-2 by

@@ -394,12 +394,18 @@ int GetSystemMetrics(int index);
 
 BOOL EndDialog(HWND dialog, INT_PTR result);
 BOOL IsDialogMessageA(HWND dialog, LPMSG msg);
+// The next (or previous) visible, enabled tab stop among the dialog's controls
+// after `control`, wrapping around; the first (or last) one for a null control.
+HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous);
 #define DWLP_MSGRESULT 0
 
 // ---- Message boxes -------------------------------------------------------------------
 #define MB_OK 0x00000000L
 #define MB_OKCANCEL 0x00000001L
+#define MB_ABORTRETRYIGNORE 0x00000002L
+#define MB_YESNOCANCEL 0x00000003L
 #define MB_YESNO 0x00000004L
+#define MB_RETRYCANCEL 0x00000005L
 #define MB_ICONHAND 0x00000010L
 #define MB_ICONERROR MB_ICONHAND
 #define MB_ICONQUESTION 0x00000020L

@@ -106,3 +106,31 @@ TEST(Shapes, pixelsOutsideTheBitmapAreRefused)
 }
 
 } // namespace
+
+// The focus mark inverts every other pixel of the edge, on any colour, and
+// a second one takes it away again.
+TEST(FocusRectTest, dottedInvertedEdgeThatASecondDrawRemoves)
+{
+    Canvas canvas(30, 20);
+    RECT all{0, 0, 30, 20};
+    HBRUSH blue = CreateSolidBrush(RGB(20, 60, 200));
+    FillRect(canvas.dc(), &all, blue);
+    DeleteObject(blue);
+    RECT mark{3, 3, 27, 17};
+    ASSERT_TRUE(DrawFocusRect(canvas.dc(), &mark));
+    const COLORREF inverted = RGB(255 - 20, 255 - 60, 255 - 200);
+    for (int x = 3; x < 27; ++x) {
+        COLORREF expected = (x - 3) % 2 == 0 ? inverted : RGB(20, 60, 200);
+        EXPECT_EQ(canvas.At(x, 3), expected) << "top, column " << x;
+        EXPECT_EQ(canvas.At(x, 16), expected) << "bottom, column " << x;
+    }
+    for (int y = 3; y < 16; ++y) { // the bottom row follows the bottom edge's dots
+        COLORREF expected = (y - 3) % 2 == 0 ? inverted : RGB(20, 60, 200);
+        EXPECT_EQ(canvas.At(3, y), expected) << "left, row " << y;
+    }
+    EXPECT_EQ(canvas.At(10, 10), RGB(20, 60, 200)) << "the inside stays";
+    EXPECT_EQ(canvas.At(2, 3), RGB(20, 60, 200)) << "nothing outside";
+    DrawFocusRect(canvas.dc(), &mark);
+    for (int x = 3; x < 27; ++x)
+        EXPECT_EQ(canvas.At(x, 3), RGB(20, 60, 200)) << "column " << x;
+}

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 const DialogItemTemplate kItems[] = {
@@ -158,6 +160,52 @@ TEST_F(WindowCoreTest, MessageBoxIsARealWindowAndWaitsForOk)
     EXPECT_EQ(::MessageBoxA(nullptr, "Hello there", "Warning", MB_OK | MB_ICONWARNING), IDOK);
     EXPECT_EQ(seen, "Warning");
     EXPECT_TRUE(platform::testing::OpenMessageBoxes().empty());
+}
+
+// A box over an owner: the owner is shut off while the box is up, the box's
+// own buttons answer a click, and the owner takes input again afterwards.
+TEST_F(WindowCoreTest, MessageBoxOverAnOwnerAnswersEachOfItsButtons)
+{
+    struct Case {
+        UINT type;
+        std::vector<int> buttons;
+    };
+    const Case cases[] = {
+        {MB_OK, {IDOK}},
+        {MB_OKCANCEL, {IDOK, IDCANCEL}},
+        {MB_YESNO, {IDYES, IDNO}},
+        {MB_YESNOCANCEL, {IDYES, IDNO, IDCANCEL}},
+        {MB_RETRYCANCEL, {IDRETRY, IDCANCEL}},
+        {MB_ABORTRETRYIGNORE, {IDABORT, IDRETRY, IDIGNORE}},
+    };
+    TestDialog owner;
+    ASSERT_TRUE(owner.Create(4001, nullptr));
+    owner.ShowWindow(SW_SHOW);
+    for (const Case& c : cases) {
+        for (int id : c.buttons) {
+            SCOPED_TRACE(testing::Message() << "type " << c.type << ", button " << id);
+            bool ownerDisabled = false;
+            bool buttonEnabled = false;
+            platform::testing::RunSoon([&] {
+                auto boxes = platform::testing::OpenMessageBoxes();
+                ASSERT_EQ(boxes.size(), 1u);
+                HWND button = ::GetDlgItem(boxes[0], id);
+                ASSERT_NE(button, nullptr);
+                ownerDisabled = !::IsWindowEnabled(owner.m_hWnd);
+                QWidget* widget = platform::testing::WidgetOf(button);
+                buttonEnabled = widget->isEnabled();
+                QTest::mouseClick(widget, Qt::LeftButton, {}, QPoint(4, 4));
+                // A click the box did not take must not leave the test waiting.
+                HWND box = boxes[0];
+                platform::testing::RunSoon([box] { ::EndDialog(box, 0); }, 100);
+            }, 20);
+            EXPECT_EQ(::MessageBoxA(owner.m_hWnd, "Pick one", "Question", c.type), id);
+            EXPECT_TRUE(ownerDisabled);
+            EXPECT_TRUE(buttonEnabled) << "the disabled owner took its box with it";
+            EXPECT_TRUE(::IsWindowEnabled(owner.m_hWnd));
+        }
+    }
+    owner.DestroyWindow();
 }
 
 TEST_F(WindowCoreTest, EditKeepsTypedTextAndLimit)
