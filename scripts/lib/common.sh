@@ -16,6 +16,8 @@ FWU_PACKAGES=(
   xvfb xauth x11-apps openbox xdotool weston qt6-wayland
   dbus dbus-x11 at-spi2-core python3-gi gir1.2-atspi-2.0 python3-pyatspi
   nftables lintian
+  # Checkers of the packages' files: the desktop entry, the firewalld service.
+  desktop-file-utils python3-firewall
 )
 
 fwu_missing_packages() {

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # build-package.sh CPACK_CONFIG WORK
 #
-# Builds the Debian package from the existing build tree (no rebuild: cpack
-# runs the install rules over what is built) into WORK/out, and unpacks it
-# into WORK/root the way dpkg would install it, without touching the system.
-# The same rules through cmake --install land in WORK/install.
+# Builds the Debian packages from the existing build tree (no rebuild: cpack
+# runs the install rules over what is built) into WORK/out, and unpacks each
+# into WORK/unpacked/NAME alone and all of them into WORK/root, the way dpkg
+# would install them, without touching the system. The same rules through
+# cmake --install land in WORK/install.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/package-lib.sh"
 
@@ -17,15 +18,20 @@ for tool in cpack dpkg-deb dpkg-shlibdeps; do
 done
 
 rm -rf "$work"
-mkdir -p "$work/out"
+mkdir -p "$work/out" "$work/unpacked"
 if ! cpack --config "$config" -G DEB -B "$work/out" >"$work/cpack.log" 2>&1; then
   cat "$work/cpack.log" >&2
   die "cpack failed"
 fi
-package=$(package_file "$work")
-dpkg-deb -x "$package" "$work/root"
+built=()
+for name in "${packages[@]}"; do
+  package=$(package_file "$work" "$name")
+  dpkg-deb -x "$package" "$work/unpacked/$name"
+  dpkg-deb -x "$package" "$work/root"
+  built+=("$(basename "$package")")
+done
 if ! cmake --install "$(dirname "$config")" --prefix "$work/install" >"$work/install.log" 2>&1; then
   cat "$work/install.log" >&2
   die "cmake --install failed"
 fi
-echo "built and unpacked $(basename "$package")"
+echo "built and unpacked ${built[*]}"

@@ -23,12 +23,16 @@ finish() {
   echo "all checks passed"
 }
 
-# The one package cpack left in WORK/out.
+# The packages one build makes: the command line, and the wizard that depends on it.
+# shellcheck disable=SC2034
+packages=(fwupgrade-cli fwupgrade)
+
+# package_file WORK NAME: the one package NAME that cpack left in WORK/out.
 package_file() {
-  local work=$1 found
-  found=$(find "$work/out" -maxdepth 1 -name 'fwupgrade_*.deb' -print)
-  [ -n "$found" ] || die "no fwupgrade_*.deb in $work/out (did package_build run?)"
-  [ "$(printf '%s\n' "$found" | wc -l)" -eq 1 ] || die "more than one package in $work/out: $found"
+  local work=$1 name=$2 found
+  found=$(find "$work/out" -maxdepth 1 -name "${name}_*.deb" -print)
+  [ -n "$found" ] || die "no ${name}_*.deb in $work/out (did package_build run?)"
+  [ "$(printf '%s\n' "$found" | wc -l)" -eq 1 ] || die "more than one $name package in $work/out: $found"
   printf '%s\n' "$found"
 }
 
