@@ -221,6 +221,23 @@ TEST(CliUsage, HelpAndManualPageNameTheSameOptions) {
     EXPECT_NE(manual.find(shortForm), std::string::npos) << shortForm;
 }
 
+// The pages SEE ALSO names are pages this project installs.
+TEST(CliUsage, SeeAlsoNamesPagesThatExist) {
+  std::string manual = SourceFile("cli/fwupgrade-cli.1");
+  size_t start = manual.find(".SH SEE ALSO");
+  ASSERT_NE(start, std::string::npos);
+  std::string seeAlso = manual.substr(start);
+  std::regex page("\\.BR ([a-z-]+) \\(1\\)");
+  int named = 0;
+  for (auto it = std::sregex_iterator(seeAlso.begin(), seeAlso.end(), page); it != std::sregex_iterator(); ++it) {
+    std::string name = (*it)[1];
+    ++named;
+    EXPECT_TRUE(!SourceFile("cli/" + name + ".1").empty() || !SourceFile("packaging/" + name + ".1.in").empty())
+        << name << "(1) is not a page of this project";
+  }
+  EXPECT_GT(named, 0);
+}
+
 class PasswordFileTest : public ::testing::Test {
  protected:
   void SetUp() override { unsetenv(kPasswordVariable); }
@@ -283,7 +300,9 @@ TEST_F(PasswordFileTest, WarnsWhenOthersCanReadIt) {
     EXPECT_TRUE(result.ok) << result.error;
     EXPECT_EQ(result.password, "s3cret");
     EXPECT_EQ(!result.warning.empty(), row.warned) << std::oct << row.mode << " " << result.warning;
-    if (row.warned) EXPECT_NE(result.warning.find("can be read by others"), std::string::npos) << result.warning;
+    if (row.warned) {
+      EXPECT_NE(result.warning.find("can be read by others"), std::string::npos) << result.warning;
+    }
     EXPECT_EQ(result.warning.find("s3cret"), std::string::npos);
   }
 }
