@@ -6,17 +6,25 @@
 #include <string>
 #include <vector>
 
-enum class CliCommand { Help, Discover, Upgrade };
+enum class CliCommand { Help, Version, Discover, Upgrade };
+
+// How much goes to standard error: Quiet only errors and warnings; Normal
+// also each step and each wait; Verbose also the links, addresses and URLs.
+enum class CliVerbosity { Quiet, Normal, Verbose };
 
 struct CliOptions {
     CliCommand command = CliCommand::Help;
     // The command --help was asked for (Help with Discover/Upgrade), or none.
     std::optional<CliCommand> helpFor;
     bool json = false;
+    CliVerbosity verbosity = CliVerbosity::Normal;
 
     // Both commands: how long to look for routers. Unset for upgrade means
     // the detection procedure's own limit.
     std::optional<double> timeoutSeconds;
+
+    // discover: stop at the first router that answers.
+    bool first = false;
 
     // upgrade
     std::string imagePath;
@@ -35,7 +43,9 @@ constexpr double kDefaultDiscoverTimeoutSeconds = 15;
 
 struct CliParseResult {
     CliOptions options;
-    // Empty when the words were understood. Never quotes an option's value.
+    // Empty when the words were understood. Names the wrong word when it is
+    // plain (letters, digits, dots, colons, hyphens, underscores, at most 40
+    // characters); anything else typed there is not repeated.
     std::string error;
 };
 
@@ -43,3 +53,5 @@ CliParseResult ParseCliArguments(const std::vector<std::string>& words);
 
 // Help texts of the program and of each command.
 std::string CliUsage(std::optional<CliCommand> command);
+// "fwupgrade-cli 1.0.0" and a line end.
+std::string CliVersionText();

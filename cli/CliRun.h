@@ -12,6 +12,9 @@ enum CliExit {
     kExitUploadFailed = 1,
     kExitRouterNotFound = 2,
     kExitBadArguments = 3,
+    // The router took the firmware, but not the language pack (not found
+    // again, refused, failed, or its file could not be read).
+    kExitPackNotTaken = 4,
 };
 
 struct CliRun {

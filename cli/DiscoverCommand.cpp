@@ -1,5 +1,6 @@
 // fwupgrade-cli discover: every router that answers within the time limit.
 #include "cli/CliRun.h"
+#include "cli/CliVoice.h"
 #include "cli/CommandLoop.h"
 #include "cli/FirewallHint.h"
 #include "cli/JsonText.h"
@@ -46,10 +47,13 @@ void PrintTable(const std::vector<SurveyAnswer>& answers)
     std::fflush(stdout);
 }
 
-// The survey on the command line's loop, until its time limit.
+// The survey on the command line's loop, until its time limit, or until the
+// first answer when asked to stop there (its endpoints close with it).
 class SurveyRun : private CommandLoop::Handler {
 public:
-    SurveyRun() : m_loop(*this), m_survey(m_loop) {}
+    explicit SurveyRun(bool stopAtFirstAnswer) : m_stopAtFirstAnswer(stopAtFirstAnswer), m_loop(*this), m_survey(m_loop)
+    {
+    }
 
     bool Start(std::uint32_t timeLimitMs, std::string* error) { return m_survey.Start(timeLimitMs, error); }
     void Run() { m_loop.Run(); }
@@ -64,10 +68,14 @@ private:
     }
     void OnReadable(UINT notifyMessage) override
     {
-        if (notifyMessage == WM_DETECT_NOTIFY)
-            m_survey.OnReadNotify();
+        if (notifyMessage != WM_DETECT_NOTIFY)
+            return;
+        m_survey.OnReadNotify();
+        if (m_stopAtFirstAnswer && !m_survey.Answers().empty())
+            m_loop.Stop();
     }
 
+    bool m_stopAtFirstAnswer;
     CommandLoop m_loop;
     RouterSurvey m_survey;
 };
@@ -77,16 +85,27 @@ private:
 CliRun RunDiscover(const CliOptions& options)
 {
     double seconds = options.timeoutSeconds.value_or(kDefaultDiscoverTimeoutSeconds);
-    SurveyRun survey;
+    SurveyRun survey(options.first);
 
+    CliVoice voice(options);
     CliRun run;
     std::string error;
+    if (options.first)
+        voice.Step("listening for the first router to answer, up to %g s...", seconds);
+    else
+        voice.Step("listening for routers for %g s (--first stops at the first answer)...", seconds);
+    voice.Detail("discovery request to 255.255.255.255 port 916 from each of the first two local addresses, "
+                 "repeated every 5 s");
     if (!survey.Start(static_cast<std::uint32_t>(seconds * 1000), &error)) {
-        std::fprintf(stderr, "fwupgrade-cli: %s\n", error.c_str());
+        voice.Error("%s", error.c_str());
     } else {
         survey.Run();
     }
-    const std::vector<SurveyAnswer>& answers = survey.Answers();
+
+    std::vector<SurveyAnswer> answers = survey.Answers();
+    // One read can bring several answers; --first lists the one that came first.
+    if (options.first && answers.size() > 1)
+        answers.resize(1);
     run.exitCode = answers.empty() ? kExitRouterNotFound : kExitSuccess;
 
     std::string list;
@@ -106,7 +125,7 @@ CliRun RunDiscover(const CliOptions& options)
 
     if (!options.json) {
         if (answers.empty()) {
-            std::fprintf(stderr, "fwupgrade-cli: no router answered within %g s\n", seconds);
+            voice.Error("no router answered within %g s", seconds);
             PrintFirewallHint(stderr);
         } else
             PrintTable(answers);

@@ -18,3 +18,11 @@ struct FileBytes {
 std::optional<DWORD> ReadableFileSize(const std::string& path);
 // The whole file; nullopt when it cannot be read whole or is 2 GiB or larger.
 std::optional<FileBytes> ReadWholeFile(const std::string& path);
+
+// Why `path` cannot be read as a file ("No such file or directory", "Is a
+// directory", "Permission denied"...), in the system's words; empty when it can.
+std::string FileProblem(const std::string& path);
+
+// The wizard's relative path form (".\Firmware\Brevane_EN.lang") as this
+// system writes it ("Firmware/Brevane_EN.lang").
+std::string SystemPathOf(const std::string& wizardPath);

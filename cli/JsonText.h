@@ -1,6 +1,8 @@
 // A small writer for the one JSON object the program prints with --json.
-// Texts are bytes of the ANSI code page: control characters and bytes above
-// 0x7E are written as \u00XX, so the output is always plain ASCII.
+// The output is UTF-8: texts that are UTF-8 (file names as typed, most
+// often) are written as they are, control characters as \u00XX, and each
+// byte that is not part of a UTF-8 character as the four visible characters
+// \xNN (JSON "\\xNN"), never re-read as a Latin-1 letter.
 #pragma once
 
 #include <cstdint>
@@ -23,3 +25,5 @@ private:
 };
 
 std::string JsonQuote(const std::string& text);
+// Well-formed UTF-8 throughout.
+bool IsUtf8(const std::string& text);

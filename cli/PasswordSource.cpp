@@ -3,7 +3,10 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cerrno>
+#include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -20,21 +23,45 @@ void StripLineEnd(std::string& line)
 PasswordResult FromFile(const std::string& path)
 {
     PasswordResult result;
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) {
-        result.error = "cannot read the password file " + path;
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat status {};
+    if (fd < 0 || ::fstat(fd, &status) != 0 || S_ISDIR(status.st_mode)) {
+        int error = fd < 0 ? errno : S_ISDIR(status.st_mode) ? EISDIR : errno;
+        if (fd >= 0)
+            ::close(fd);
+        result.error = "cannot read the password file " + path + ": " + std::strerror(error);
         return result;
     }
+    // As ssh does for a key: a secret others can read is worth a word.
+    if ((status.st_mode & (S_IRGRP | S_IROTH)) != 0) {
+        char mode[8];
+        std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(status.st_mode & 07777));
+        result.warning = "the password file " + path + " can be read by others (mode " + mode + "); chmod 600 " + path;
+    }
     std::string line;
-    for (int c; (c = std::fgetc(file)) != EOF && c != '\n';)
-        line.push_back(static_cast<char>(c));
-    bool failed = std::ferror(file) != 0;
-    std::fclose(file);
+    bool failed = false;
+    for (char c = 0;;) {
+        ssize_t got = ::read(fd, &c, 1);
+        if (got < 0 && errno == EINTR)
+            continue;
+        failed = got < 0;
+        if (got <= 0 || c == '\n')
+            break;
+        line.push_back(c);
+    }
+    int error = errno;
+    ::close(fd);
     if (failed) {
-        result.error = "cannot read the password file " + path;
+        result.error = "cannot read the password file " + path + ": " + std::strerror(error);
         return result;
     }
     StripLineEnd(line);
+    // An empty password is a file written wrong far more often than a router
+    // without one; the environment variable can still say "" on purpose.
+    if (line.empty()) {
+        result.error = "the password file " + path + " has no password on its first line";
+        return result;
+    }
     result.ok = true;
     result.password = std::move(line);
     return result;

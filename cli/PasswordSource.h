@@ -12,9 +12,11 @@ struct PasswordResult {
     std::string password;
     // Why there is none; never contains the password or a part of it.
     std::string error;
+    // Taken, but worth a word on standard error (a file others can read).
+    std::string warning;
 };
 
 // In this order: passwordFile when not empty (its first line, without the
-// line end), then FWUPGRADE_PASSWORD when it is set (empty counts), then a
+// line end; an empty one is an error), then FWUPGRADE_PASSWORD when it is set (empty counts), then a
 // prompt on the controlling terminal with echo off.
 PasswordResult ObtainPassword(const std::string& passwordFile);

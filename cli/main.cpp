@@ -16,7 +16,17 @@ constexpr char kProgramName[] = "fwupgrade-cli";
 
 const char* CommandName(CliCommand command)
 {
-    return command == CliCommand::Upgrade ? "upgrade" : command == CliCommand::Discover ? "discover" : "help";
+    switch (command) {
+    case CliCommand::Upgrade:
+        return "upgrade";
+    case CliCommand::Discover:
+        return "discover";
+    case CliCommand::Version:
+        return "version";
+    case CliCommand::Help:
+        break;
+    }
+    return "help";
 }
 
 } // namespace
@@ -28,7 +38,8 @@ int main(int argc, char** argv)
     const CliOptions& options = parsed.options;
     if (!parsed.error.empty()) {
         // Parsing stops at the first wrong word; --json may come after it.
-        bool json = options.json || std::find(words.begin(), words.end(), "--json") != words.end();
+        auto optionsEnd = std::find(words.begin(), words.end(), "--");
+        bool json = options.json || std::find(words.begin(), optionsEnd, "--json") != optionsEnd;
         if (json)
             std::printf("%s\n", BadArgumentsJson(CommandName(options.command), parsed.error).c_str());
         std::fprintf(stderr, "fwupgrade-cli: %s\n%s", parsed.error.c_str(),
@@ -37,6 +48,10 @@ int main(int argc, char** argv)
     }
     if (options.command == CliCommand::Help) {
         std::fputs(CliUsage(options.helpFor).c_str(), stdout);
+        return kExitSuccess;
+    }
+    if (options.command == CliCommand::Version) {
+        std::fputs(CliVersionText().c_str(), stdout);
         return kExitSuccess;
     }
     CliRun run = options.command == CliCommand::Discover ? RunDiscover(options) : RunUpgrade(options);

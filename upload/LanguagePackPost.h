@@ -4,6 +4,7 @@
 #pragma once
 
 #include "upload/LanguagePackAttempt.h"
+#include "upload/UploadOutcome.h"
 #include "upload/VerdictMarkers.h"
 
 struct LanguagePackOutcome {
@@ -12,6 +13,9 @@ struct LanguagePackOutcome {
     LanguagePackVerdict verdict = LanguagePackVerdict::Accepted;
     // Posted, no verdict marker in the reply, and a success status.
     bool accepted = false;
+    // The status and the client's error in detail; its failure is None when
+    // the router answered with a success status (a verdict may still refuse).
+    UploadOutcome detail;
 };
 
 // Posts the attempt's pack to its URL with CHttpUploader (its five-second

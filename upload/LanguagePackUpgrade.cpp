@@ -5,9 +5,12 @@
 
 #include <cstdio>
 
-PackUpgradeResult RunLanguagePackAttempts(const std::function<PackAttemptResult(int attempt)>& attempt)
+PackUpgradeResult RunLanguagePackAttempts(const std::function<PackAttemptResult(int attempt)>& attempt,
+                                          const std::function<void(int attempt, DWORD waitMs)>& beforeWait)
 {
     for (int number = 0; number < kLanguagePackAttempts; ++number) {
+        if (beforeWait)
+            beforeWait(number, kBeforeAttemptMs);
         Sleep(kBeforeAttemptMs);
         switch (attempt(number)) {
         case PackAttemptResult::Accepted:

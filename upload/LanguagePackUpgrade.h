@@ -34,8 +34,10 @@ enum class PackUpgradeResult {
 // Up to kLanguagePackAttempts attempts, each kBeforeAttemptMs after the
 // previous step (Sleep: the caller's thread waits), until one is accepted. A
 // first attempt that stops ends the upgrade; a second that stops counts as
-// failed. `attempt` gets the attempt's number from 0.
-PackUpgradeResult RunLanguagePackAttempts(const std::function<PackAttemptResult(int attempt)>& attempt);
+// failed. `attempt` gets the attempt's number from 0; `beforeWait`, when
+// given, hears of each wait before it begins (the command line announces it).
+PackUpgradeResult RunLanguagePackAttempts(const std::function<PackAttemptResult(int attempt)>& attempt,
+                                          const std::function<void(int attempt, DWORD waitMs)>& beforeWait = {});
 
 // "http://%d.%d.%d.%d/upload_lang.cgi" for the router's four address bytes.
 std::string LanguagePackUrl(const BYTE deviceAddress[4]);

@@ -9,6 +9,7 @@
 #include "platform/win32/wininet.h"
 #include "upload/ProgressThrottle.h"
 #include "upload/UploadObserver.h"
+#include "upload/UploadOutcome.h"
 
 #include <atomic>
 #include <cstdint>
@@ -41,6 +42,9 @@ struct UploadStateRecord {
     // Sum of the progress notifications; touched by the page only. 64 bits, so
     // that the percentage of a large image never overflows.
     std::uint64_t bytesReported = 0;
+    // How the run ended, in detail: written by the worker before it posts the
+    // final notification, read by the page after it.
+    UploadOutcome outcome;
 };
 
 extern UploadStateRecord UploadState;

@@ -31,15 +31,17 @@ bool IsErrorStatus(DWORD status) { return status < 200 || status >= 400; }
 // whichever step ended it, before the final notification goes out.
 class FirmwareUpload {
 public:
-    explicit FirmwareUpload(const UploadJobRecord& job) : m_job(job) {}
+    explicit FirmwareUpload(const UploadJobRecord& job) : m_job(job) { m_outcome = {}; }
     ~FirmwareUpload() { Release(); }
     FirmwareUpload(const FirmwareUpload&) = delete;
     FirmwareUpload& operator=(const FirmwareUpload&) = delete;
 
-    // The final notification's lParam.
+    // The final notification's lParam; UploadState.outcome has the detail.
     LPARAM Run();
 
 private:
+    LPARAM Failed();
+
     enum class Connection { Made, Failed, Refused };
 
     bool Await(BOOL result, const std::atomic<HANDLE>& event);
@@ -60,6 +62,7 @@ private:
     void PostHeldBackProgress();
 
     const UploadJobRecord& m_job;
+    UploadOutcome& m_outcome = UploadState.outcome;
     MultipartFraming m_framing;
     std::optional<ReadOnlyFile> m_image;
     ImageReader m_reader; // declared after the file and framing it reads: stopped first
@@ -68,20 +71,43 @@ private:
 LPARAM FirmwareUpload::Run()
 {
     if (!CreateEvents() || !OpenSession())
-        return UPLOAD_FAILED;
+        return Failed();
     switch (Connect()) {
     case Connection::Made:
         break;
     case Connection::Refused:
+        Failed();
         return UPLOAD_NO_CONNECTION;
     case Connection::Failed:
+        return Failed();
+    }
+    if (!OpenRequest())
+        return Failed();
+    if (!OpenImage()) {
+        m_outcome.failure = UploadFailure::File;
         return UPLOAD_FAILED;
     }
-    if (!OpenRequest() || !OpenImage() || !AddHeaders() || !SendRequest())
-        return UPLOAD_FAILED;
+    if (!AddHeaders() || !SendRequest())
+        return Failed();
     std::optional<DWORD> status = ReplyStatus();
     ReadReply();
+    m_outcome.httpStatus = status.value_or(0);
+    // No status: the error is the one the end of the request completed with.
+    m_outcome.failure = UploadFailureOf(m_outcome.httpStatus, status ? 0 : m_outcome.platformError);
     return status && !IsErrorStatus(*status) ? UPLOAD_FINISHED : UPLOAD_FAILED;
+}
+
+// Keeps the client's error of the call that just failed (a failure found
+// earlier, the image's, stays).
+LPARAM FirmwareUpload::Failed()
+{
+    DWORD error = GetLastError();
+    if (error != 0 && error != ERROR_IO_PENDING)
+        m_outcome.platformError = error;
+    error = m_outcome.platformError;
+    if (m_outcome.failure == UploadFailure::None)
+        m_outcome.failure = UploadFailureOf(0, error);
+    return UPLOAD_FAILED;
 }
 
 // A call that is pending is waited for and then taken as done: when it failed
@@ -190,8 +216,10 @@ bool FirmwareUpload::SendRequest()
         return false;
     for (DWORD sent = 0; sent < m_framing.Size();) {
         ImageReader::Piece piece;
-        if (!m_reader.Next(piece, kCompletionWaitMs))
+        if (!m_reader.Next(piece, kCompletionWaitMs)) {
+            m_outcome.failure = UploadFailure::File;
             return false;
+        }
         DWORD written = 0;
         if (!Await(InternetWriteFile(Request(), piece.data, piece.length, &written), UploadState.requestDone))
             return false;
@@ -293,8 +321,15 @@ void CALLBACK UploadStatusCallback(HINTERNET, DWORD_PTR context, DWORD status, L
         return;
     }
     case INTERNET_STATUS_REQUEST_COMPLETE:
-        if (context == UPLOAD_CONTEXT_REQUEST)
+        if (context == UPLOAD_CONTEXT_REQUEST) {
+            // Only the detail of a failure is kept; the worker takes it after the wait.
+            if (info != nullptr && infoLength >= sizeof(INTERNET_ASYNC_RESULT)) {
+                const auto* result = static_cast<const INTERNET_ASYNC_RESULT*>(info);
+                if (!result->dwResult && result->dwError != 0)
+                    UploadState.outcome.platformError = result->dwError;
+            }
             SetEvent(UploadState.requestDone.load());
+        }
         return;
     default:
         return;

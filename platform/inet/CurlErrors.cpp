@@ -1,10 +1,13 @@
 #include "platform/inet/CurlErrors.h"
 
+#include "platform/win32/WinsockErrors.h"
 #include "platform/win32/wininet.h"
+
+#include <cerrno>
 
 namespace platform::inet {
 
-DWORD InetErrorFromCurl(CURLcode code)
+DWORD InetErrorFromCurl(CURLcode code, long osErrno)
 {
     switch (code) {
     case CURLE_OK:
@@ -12,6 +15,10 @@ DWORD InetErrorFromCurl(CURLcode code)
     case CURLE_OPERATION_TIMEDOUT:
         return ERROR_INTERNET_TIMEOUT;
     case CURLE_COULDNT_CONNECT:
+        if (osErrno == EHOSTUNREACH)
+            return WSAEHOSTUNREACH;
+        if (osErrno == ENETUNREACH)
+            return WSAENETUNREACH;
         return ERROR_INTERNET_CANNOT_CONNECT;
     case CURLE_COULDNT_RESOLVE_HOST:
     case CURLE_COULDNT_RESOLVE_PROXY:

@@ -31,6 +31,7 @@ bool Load()
     bool all = Resolve(handle, "curl_global_init", l.global_init) && Resolve(handle, "curl_easy_init", l.easy_init) &&
                Resolve(handle, "curl_easy_cleanup", l.easy_cleanup) &&
                Resolve(handle, "curl_easy_setopt", l.easy_setopt) && Resolve(handle, "curl_easy_pause", l.easy_pause) &&
+               Resolve(handle, "curl_easy_getinfo", l.easy_getinfo) &&
                Resolve(handle, "curl_multi_init", l.multi_init) &&
                Resolve(handle, "curl_multi_cleanup", l.multi_cleanup) &&
                Resolve(handle, "curl_multi_add_handle", l.multi_add_handle) &&

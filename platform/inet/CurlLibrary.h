@@ -18,6 +18,7 @@ struct CurlLibrary {
     void (*easy_cleanup)(CURL* easy);
     CURLcode (*easy_setopt)(CURL* easy, CURLoption option, ...);
     CURLcode (*easy_pause)(CURL* easy, int mask);
+    CURLcode (*easy_getinfo)(CURL* easy, CURLINFO info, ...);
     CURLM* (*multi_init)();
     CURLMcode (*multi_cleanup)(CURLM* multi);
     CURLMcode (*multi_add_handle)(CURLM* multi, CURL* easy);

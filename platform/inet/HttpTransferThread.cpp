@@ -77,8 +77,11 @@ bool HttpTransfer::TakeDone(CURLM* multi, DWORD* error)
     while (CURLMsg* message = Curl().multi_info_read(multi, &left)) {
         if (message->msg != CURLMSG_DONE)
             continue;
+        long osErrno = 0;
+        if (message->data.result == CURLE_COULDNT_CONNECT)
+            Curl().easy_getinfo(message->easy_handle, CURLINFO_OS_ERRNO, &osErrno);
         std::lock_guard lock(m_mutex);
-        *error = m_aborted ? ERROR_INTERNET_OPERATION_CANCELLED : InetErrorFromCurl(message->data.result);
+        *error = m_aborted ? ERROR_INTERNET_OPERATION_CANCELLED : InetErrorFromCurl(message->data.result, osErrno);
         return true;
     }
     return false;

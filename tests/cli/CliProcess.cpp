@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <optional>
 #include <thread>
 
 namespace fs = std::filesystem;
@@ -149,15 +150,10 @@ TerminalResult RunCliOnTerminal(const CliRun& run, const std::string& prompt, co
     _exit(127);
   }
   auto start = std::chrono::steady_clock::now();
+  std::optional<std::chrono::steady_clock::time_point> typeAt;
   while (std::chrono::steady_clock::now() - start < run.limit) {
-    pollfd fd{master, POLLIN, 0};
-    if (poll(&fd, 1, 200) <= 0) continue;
-    char buffer[4096];
-    ssize_t n = read(master, buffer, sizeof buffer);
-    if (n <= 0) break;  // EIO once the program has closed its side
-    result.shown.append(buffer, static_cast<size_t>(n));
-    if (!result.promptSeen && result.shown.find(prompt) != std::string::npos) {
-      result.promptSeen = true;
+    if (typeAt && std::chrono::steady_clock::now() >= *typeAt) {
+      typeAt.reset();
       if (interrupt) {
         char ctrlC = 3;
         write(master, &ctrlC, 1);
@@ -165,6 +161,16 @@ TerminalResult RunCliOnTerminal(const CliRun& run, const std::string& prompt, co
         std::string line = typed + "\n";
         write(master, line.data(), line.size());
       }
+    }
+    pollfd fd{master, POLLIN, 0};
+    if (poll(&fd, 1, typeAt ? 20 : 200) <= 0) continue;
+    char buffer[4096];
+    ssize_t n = read(master, buffer, sizeof buffer);
+    if (n <= 0) break;  // EIO once the program has closed its side
+    result.shown.append(buffer, static_cast<size_t>(n));
+    if (!result.promptSeen && result.shown.find(prompt) != std::string::npos) {
+      result.promptSeen = true;
+      typeAt = std::chrono::steady_clock::now() + run.typeAfter;
     }
   }
   int status = 0;

@@ -28,6 +28,8 @@ struct CliRun {
   std::map<std::string, std::string> env;
   std::string folder; // working folder; empty: the test's own
   std::chrono::seconds limit{120};
+  // On a terminal: how long after the prompt showed to type (or press Ctrl-C).
+  std::chrono::milliseconds typeAfter{0};
 };
 
 // The program on a terminal of its own (a pseudo-terminal as its controlling

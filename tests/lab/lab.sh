@@ -44,7 +44,7 @@ link_pair() { # link_pair PCNAME ROUTERNAME
 }
 
 up() {
-  in_private_netns || die "refusing to build the lab in the machine's own network namespace; run through scripts/isolated-run or /work/shared/bin/isolated"
+  in_private_netns || die "refusing to build the lab in the machine's own network namespace; run it through scripts/isolated-run (for example: scripts/isolated-run bash)"
   lab_exists && down
   ip netns add pc
   ip netns add router

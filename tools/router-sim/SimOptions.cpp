@@ -11,7 +11,7 @@ namespace routersim {
 namespace {
 
 enum OptionId {
-  kUdpPort = 1000, kBind, kBuild, kDeviceId, kPassword, kLanguage, kSetStatus, kIgnoreFirst,
+  kUdpPort = 1000, kBind, kBuild, kBuildAfterUpgrade, kDeviceId, kPassword, kLanguage, kSetStatus, kIgnoreFirst,
   kReplyDelay, kDecoy, kSecondFrom, kOversize, kSilent,
   kHttpPort, kHttpBind, kUser, kPass, kFirmwareStatus, kLangAuth, kLangUser, kLangPass,
   kLangVerdict, kLangStatus, kGzip, kOutDir, kSaveRaw, kDropAfter, kNeverAnswer, kSlowMs,
@@ -22,6 +22,7 @@ const option kLongOptions[] = {
     {"udp-port", required_argument, nullptr, kUdpPort},
     {"bind", required_argument, nullptr, kBind},
     {"build", required_argument, nullptr, kBuild},
+    {"build-after-upgrade", required_argument, nullptr, kBuildAfterUpgrade},
     {"device-id", required_argument, nullptr, kDeviceId},
     {"password", required_argument, nullptr, kPassword},
     {"language", required_argument, nullptr, kLanguage},
@@ -66,6 +67,7 @@ const char kUsage[] =
     "                        answer from ADDR (default: every interface, each\n"
     "                        reply from the address the request came in on)\n"
     "  --build N             firmware build in the record (default 12)\n"
+    "  --build-after-upgrade N  the build once an authorised firmware upload succeeded\n"
     "  --device-id ID        six bytes as 00:11:22:33:44:55 (the default)\n"
     "  --password TEXT       password text at record offset 42 (default empty,\n"
     "                        at most 425 bytes)\n"
@@ -160,6 +162,10 @@ std::string Apply(int id, const char* arg, SimOptions& o) {
     case kUdpPort: if (!number(65535)) return "a port 0..65535"; o.udpPort = n; break;
     case kBind: o.udpBind = arg; break;
     case kBuild: if (!number(65535)) return "a number 0..65535"; o.build = n; break;
+    case kBuildAfterUpgrade:
+      if (!number(65535)) return "a number 0..65535";
+      o.buildAfterUpgrade = static_cast<std::uint16_t>(n);
+      break;
     case kDeviceId: if (!ParseDeviceId(arg, o.deviceId)) return "six hex bytes like 00:11:22:33:44:55"; break;
     case kPassword:
       if (std::string_view(arg).size() > kMaxPasswordLength) return "at most 425 bytes";

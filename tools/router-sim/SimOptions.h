@@ -19,6 +19,8 @@ struct SimOptions {
   std::uint16_t udpPort = 916;
   std::string udpBind;  // empty: every interface
   std::uint16_t build = 12;
+  // The build answered once a firmware upload was taken (the router "restarted").
+  std::optional<std::uint16_t> buildAfterUpgrade;
   std::array<std::uint8_t, 6> deviceId{0x00, 0x11, 0x22, 0x33, 0x44, 0x55};
   std::string password;
   std::uint8_t language = 1;

@@ -1,5 +1,7 @@
 #include "tools/router-sim/UdpService.h"
 
+#include "tools/router-sim/SimState.h"
+
 #include <arpa/inet.h>
 #include <ifaddrs.h>
 #include <net/if.h>
@@ -217,7 +219,9 @@ void UdpService::AnswerDiscovery(const PacketHeader& request, const sockaddr_in&
     }
     Queue(BuildPacket(header, record.data(), record.size()), peer, from, kind);
   }
-  std::vector<std::uint8_t> real = BuildPacket(reply, m_record.data(), m_record.size());
+  Record answered = m_record;
+  if (m_options.buildAfterUpgrade && FirmwareTaken()) WriteLe16(&answered[kBuildAt], *m_options.buildAfterUpgrade);
+  std::vector<std::uint8_t> real = BuildPacket(reply, answered.data(), answered.size());
   if (m_options.oversize) {
     // Its first 477 bytes are the real reply: only a reader that notices the
     // datagram is too long drops it.

@@ -1,5 +1,7 @@
 #include "tools/router-sim/WebHandler.h"
 
+#include "tools/router-sim/SimState.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -121,7 +123,9 @@ WebReply WebHandler::Firmware(const HttpRequest& request, JsonObject& entry) {
   entry.Str("auth", AuthName(static_cast<int>(auth)));
   if (!m_options.discard) ReadForm(request, auth == Auth::Ok, entry);
   if (auth != Auth::Ok) return Unauthorized();
-  return Page(m_options.firmwareStatus.value_or(200), "Firmware Upgrade",
+  const int status = m_options.firmwareStatus.value_or(200);
+  if (status >= 200 && status < 400) MarkFirmwareTaken();
+  return Page(status, "Firmware Upgrade",
               "Firmware image received. The router is upgrading, please wait.");
 }
 

@@ -39,7 +39,8 @@ TEST(CliArgsCorpus, GeneratedWordListsKeepTheProperties)
 {
     static const char* pieces[] = {"upgrade", "discover", "--image", "--router", "--timeout", "--password",
                                    "--password-file", "--json", "--language", "--no-language-pack", "=", "\x01",
-                                   "\xff", "x", "1.5", "198.51.100.1", "--help"};
+                                   "\xff", "x", "1.5", "198.51.100.1", "--help", "--first", "-q", "-v",
+                                   "--verbose", "--", "--version", "-V", "\xc3\xa9", "198.051.100.001", "1e2"};
     std::mt19937 random(14);
     for (int round = 0; round < 20000; ++round) {
         Bytes input;

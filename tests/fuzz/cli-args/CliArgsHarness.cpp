@@ -4,6 +4,7 @@
 #include "cli/JsonText.h"
 #include "tests/support/lab/JsonValue.h"
 
+#include <cstdio>
 #include <vector>
 
 namespace cli_args_fuzz {
@@ -50,6 +51,28 @@ bool HasForeignByte(const std::string& value)
            std::string::npos;
 }
 
+// The word with each byte outside a UTF-8 character as the text \xNN,
+// worked out byte by byte here rather than by the writer's own reading.
+std::string VisibleBytes(const std::string& word)
+{
+    std::string out;
+    for (size_t i = 0; i < word.size();) {
+        size_t length = 1;
+        while (length <= 4 && i + length <= word.size() && !IsUtf8(word.substr(i, length)))
+            ++length;
+        if (length <= 4 && i + length <= word.size() && (static_cast<unsigned char>(word[i]) & 0xC0) != 0x80) {
+            out += word.substr(i, length);
+            i += length;
+        } else {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\x%02x", static_cast<unsigned char>(word[i]));
+            out += escaped;
+            ++i;
+        }
+    }
+    return out;
+}
+
 } // namespace
 
 std::string RunCliArgsInput(const std::uint8_t* data, std::size_t size)
@@ -68,13 +91,20 @@ std::string RunCliArgsInput(const std::uint8_t* data, std::size_t size)
     if (parsed.error.empty() && parsed.options.command == CliCommand::Upgrade && parsed.options.imagePath.empty())
         return "upgrade accepted without an image";
 
-    // Every word survives the trip through the JSON text, as plain ASCII.
+    // Every word survives the trip through the JSON text as valid UTF-8: a
+    // UTF-8 word reads back as itself, any other as its bytes made visible.
     for (const std::string& word : words) {
         std::string quoted = JsonQuote(word);
-        if (HasUnprintable(quoted))
-            return "JSON text with an unprintable byte";
+        if (!IsUtf8(quoted))
+            return "JSON text that is not UTF-8";
+        for (unsigned char c : quoted) {
+            if (c < 0x20)
+                return "JSON text with a raw control byte";
+        }
         std::optional<fwu::lab::JsonValue> back = fwu::lab::JsonValue::Parse(quoted);
-        if (!back || back->type() != fwu::lab::JsonValue::Type::String || back->AsString() != word)
+        if (!back || back->type() != fwu::lab::JsonValue::Type::String)
+            return "JSON text does not read back as a string";
+        if (IsUtf8(word) ? back->AsString() != word : back->AsString() != VisibleBytes(word))
             return "JSON text does not read back as its word";
     }
     return {};
