@@ -45,10 +45,11 @@ TEST_P(ProgramLinkage, LoadsAWindowSystemOnlyWhereItShowsWindows)
     ASSERT_NE(linkage.libraries.find("libc.so"), std::string::npos) << linkage.libraries;
     for (const char* library : {"libQt6Core", "libQt6Gui", "libQt6Widgets", "libfontconfig", "libX11"}) {
         bool found = linkage.libraries.find(library) != std::string::npos;
-        if (GetParam().windowSystem && std::string(library) == "libQt6Widgets")
+        if (GetParam().windowSystem && std::string(library) == "libQt6Widgets") {
             EXPECT_TRUE(found) << library << "\n" << linkage.libraries;
-        else if (!GetParam().windowSystem)
+        } else if (!GetParam().windowSystem) {
             EXPECT_FALSE(found) << library << "\n" << linkage.libraries;
+        }
     }
 }
 

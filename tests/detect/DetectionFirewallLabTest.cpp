@@ -28,8 +28,9 @@ constexpr int kRouterBuild = 12; // router-sim's default
 void BuildComputer(ScratchLinks& links, const char* gatewayOnA, const char* typedAddress)
 {
     std::string error;
-    if (gatewayOnA)
+    if (gatewayOnA) {
         ASSERT_TRUE(links.AddDefaultRoute("pc0", gatewayOnA, 100, &error)) << error;
+    }
     if (typedAddress)
         std::snprintf(UpgradeContext.deviceIpText, sizeof UpgradeContext.deviceIpText, "%s", typedAddress);
 }
@@ -168,8 +169,9 @@ TEST_P(RouterAnsweringBothCopies, IsAcceptedOnceWithOneSetRequestPerCopyPair)
         EXPECT_EQ(copies[i].sourcePort, sets[i].sourcePort) << "from the same endpoint";
         EXPECT_TRUE(sets[i].recordMatches);
     }
-    if (c.setPairs > 0)
+    if (c.setPairs > 0) {
         EXPECT_EQ(m_page->m_detection.GetSequence(), 0) << "the second set reply meets a sequence of 0";
+    }
     EXPECT_EQ(BoxTexts(), c.boxes) << "the second answer shows nothing";
 }
 

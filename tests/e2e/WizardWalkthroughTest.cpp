@@ -260,11 +260,13 @@ TEST_P(WizardWalkthrough, UpgradesFirmwareAndLanguagePackEndToEnd)
     std::memset(UpgradeContext.deviceIpText, 0, sizeof UpgradeContext.deviceIpText);
     std::string error;
     fwu::lab::ScratchLinks links;
-    if (c.gatewayOnA)
+    if (c.gatewayOnA) {
         ASSERT_TRUE(links.AddDefaultRoute("pc0", c.gatewayOnA, 100, &error)) << error;
+    }
     fwu::lab::PcFirewall firewall;
-    if (c.firewall)
+    if (c.firewall) {
         ASSERT_TRUE(firewall.Up(&error)) << error;
+    }
     auto sim = fwu::lab::RouterSim::Start({"--http-port", "80", "--user", "admin", "--pass", "admin", "--build", "8",
                                            "--password", "admin", "--lang-auth", "basic", "--lang-user", "admin",
                                            "--lang-pass", "admin"},
