@@ -152,7 +152,12 @@ const Folder* Rules::FindFolder(const std::string& name) const
     return nullptr;
 }
 
-bool Rules::FolderReaches(const std::string& upper, const std::string& lower) const
+namespace {
+
+// Whether `lower` can be reached from `upper` along the declared uses;
+// `find` gives the entry (area or folder) of a name, or null.
+template <typename Find>
+bool UsesReach(const std::string& upper, const std::string& lower, Find find)
 {
     std::vector<std::string> todo{upper};
     std::set<std::string> seen;
@@ -161,10 +166,10 @@ bool Rules::FolderReaches(const std::string& upper, const std::string& lower) co
         todo.pop_back();
         if (!seen.insert(name).second)
             continue;
-        const Folder* f = FindFolder(name);
-        if (!f)
+        const auto* entry = find(name);
+        if (!entry)
             continue;
-        for (const auto& use : f->uses) {
+        for (const auto& use : entry->uses) {
             if (use == lower)
                 return true;
             todo.push_back(use);
@@ -173,25 +178,16 @@ bool Rules::FolderReaches(const std::string& upper, const std::string& lower) co
     return false;
 }
 
+} // namespace
+
+bool Rules::FolderReaches(const std::string& upper, const std::string& lower) const
+{
+    return UsesReach(upper, lower, [this](const std::string& name) { return FindFolder(name); });
+}
+
 bool Rules::Reaches(const std::string& upper, const std::string& lower) const
 {
-    std::vector<std::string> todo{upper};
-    std::set<std::string> seen;
-    while (!todo.empty()) {
-        std::string name = todo.back();
-        todo.pop_back();
-        if (!seen.insert(name).second)
-            continue;
-        const Area* a = Find(name);
-        if (!a)
-            continue;
-        for (const auto& use : a->uses) {
-            if (use == lower)
-                return true;
-            todo.push_back(use);
-        }
-    }
-    return false;
+    return UsesReach(upper, lower, [this](const std::string& name) { return Find(name); });
 }
 
 Rules ReadRules(const std::string& text)
