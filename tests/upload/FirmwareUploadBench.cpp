@@ -106,14 +106,7 @@ ChildRun RunChild(const std::vector<std::string>& args, const std::map<std::stri
                   bool keepErrors = false)
 {
     ChildRun run;
-    std::vector<std::string> environment;
-    for (char** e = environ; *e; ++e) {
-        std::string entry = *e;
-        if (!env.count(entry.substr(0, entry.find('='))))
-            environment.push_back(entry);
-    }
-    for (const auto& [name, value] : env)
-        environment.push_back(name + "=" + value);
+    std::vector<std::string> environment = StartupTiming::EnvironmentWith(env);
     std::vector<char*> envp;
     for (std::string& entry : environment)
         envp.push_back(entry.data());

@@ -30,8 +30,7 @@ std::string BesideThisProgram(const char* name)
 
 } // namespace
 
-std::optional<PaintedWindow> Measure(const std::string& program, const std::vector<std::string>& args,
-                                     const std::map<std::string, std::string>& env)
+std::vector<std::string> EnvironmentWith(const std::map<std::string, std::string>& env)
 {
     std::vector<std::string> environment;
     for (char** e = environ; *e; ++e) {
@@ -41,6 +40,13 @@ std::optional<PaintedWindow> Measure(const std::string& program, const std::vect
     }
     for (const auto& [name, value] : env)
         environment.push_back(name + "=" + value);
+    return environment;
+}
+
+std::optional<PaintedWindow> Measure(const std::string& program, const std::vector<std::string>& args,
+                                     const std::map<std::string, std::string>& env)
+{
+    std::vector<std::string> environment = StartupTiming::EnvironmentWith(env);
     std::vector<char*> envp;
     for (std::string& entry : environment)
         envp.push_back(entry.data());

@@ -21,6 +21,9 @@ struct PaintedWindow {
 std::optional<PaintedWindow> Measure(const std::string& program, const std::vector<std::string>& args,
                                      const std::map<std::string, std::string>& env = {});
 
+// This process's environment with env's variables set over it, as NAME=VALUE.
+std::vector<std::string> EnvironmentWith(const std::map<std::string, std::string>& env);
+
 // The two probes, beside the running executable.
 std::string WizardProbePath();
 std::string BareDialogPath();
