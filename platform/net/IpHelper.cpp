@@ -4,9 +4,7 @@
 #include "platform/net/SystemAddresses.h"
 #include "platform/win32/iphlpapi.h"
 
-#include <algorithm>
 #include <cstddef>
-#include <tuple>
 #include <vector>
 
 using namespace platform::net;
@@ -32,16 +30,9 @@ DWORD FillTable(Table* table, ULONG* size, const std::vector<Row>& rows)
     return NO_ERROR;
 }
 
-// Sorting compares addresses as numbers, most significant byte first.
-DWORD HostOrder(DWORD networkOrder)
-{
-    const auto* b = reinterpret_cast<const BYTE*>(&networkOrder);
-    return (DWORD(b[0]) << 24) | (DWORD(b[1]) << 16) | (DWORD(b[2]) << 8) | DWORD(b[3]);
-}
-
 } // namespace
 
-DWORD GetIpAddrTable(PMIB_IPADDRTABLE table, ULONG* size, BOOL order)
+DWORD GetIpAddrTable(PMIB_IPADDRTABLE table, ULONG* size, BOOL)
 {
     std::vector<MIB_IPADDRROW> rows;
     for (const AddressRow& a : AddressRows()) {
@@ -53,15 +44,10 @@ DWORD GetIpAddrTable(PMIB_IPADDRTABLE table, ULONG* size, BOOL order)
         row.dwReasmSize = kReassemblySize;
         rows.push_back(row);
     }
-    if (order) {
-        std::stable_sort(rows.begin(), rows.end(), [](const MIB_IPADDRROW& x, const MIB_IPADDRROW& y) {
-            return HostOrder(x.dwAddr) < HostOrder(y.dwAddr);
-        });
-    }
     return FillTable(table, size, rows);
 }
 
-DWORD GetIpForwardTable(PMIB_IPFORWARDTABLE table, ULONG* size, BOOL order)
+DWORD GetIpForwardTable(PMIB_IPFORWARDTABLE table, ULONG* size, BOOL)
 {
     std::vector<MIB_IPFORWARDROW> rows;
     for (const Route& route : SystemRoutes()) {
@@ -74,13 +60,6 @@ DWORD GetIpForwardTable(PMIB_IPFORWARDTABLE table, ULONG* size, BOOL order)
         row.dwForwardProto = MIB_IPPROTO_NETMGMT;
         row.dwForwardMetric1 = route.metric;
         rows.push_back(row);
-    }
-    if (order) {
-        auto key = [](const MIB_IPFORWARDROW& r) {
-            return std::make_tuple(HostOrder(r.dwForwardDest), HostOrder(r.dwForwardMask), HostOrder(r.dwForwardNextHop));
-        };
-        std::stable_sort(rows.begin(), rows.end(),
-                         [&](const MIB_IPFORWARDROW& x, const MIB_IPFORWARDROW& y) { return key(x) < key(y); });
     }
     return FillTable(table, size, rows);
 }

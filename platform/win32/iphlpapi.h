@@ -58,8 +58,8 @@ using PMIB_IPFORWARDTABLE = MIB_IPFORWARDTABLE*;
 
 // Both fill `table` when *size is large enough; otherwise they set *size to
 // the bytes needed and return ERROR_INSUFFICIENT_BUFFER (a null table asks
-// for the size). A null size is ERROR_INVALID_PARAMETER. `order` sorts the
-// rows: addresses by address; routes by destination, mask and next hop.
+// for the size). A null size is ERROR_INVALID_PARAMETER. Rows come in the
+// system's order; `order` is not offered and is ignored.
 //
 // Differences: the route table is the system's main table only, and a route
 // straight out of an interface has next hop 0 (the original names the
